@@ -104,9 +104,8 @@ constexpr struct screen remote_screen()
 constexpr std::array<struct screen, NB_SCREENS> make_screens()
 {
     std::array<struct screen, NB_SCREENS> all{};
-    all[0] = main_screen();
-    if constexpr (NB_SCREENS > 1)
-        all[1] = remote_screen();
+    for (int i = 0; i < NB_SCREENS; i++)
+        all[i] = i == 0 ? main_screen() : remote_screen();
     return all;
 }
 
