@@ -44,18 +44,485 @@ static int skip_end_of_line(const char *wps_bufptr);
 /* Tag argument handlers                                                     */
 /* ------------------------------------------------------------------------ */
 
-static int parse_statusbar_enable(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_statusbar_disable(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_viewport_display(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_viewport(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_image_load(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_image_display(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_image_special(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_progressbar(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_dir_level(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_subline_timeout(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_albumart_load(const char *, struct wps_token *, struct wps_data *) { return 0; }
-static int parse_albumart_conditional(const char *, struct wps_token *, struct wps_data *) { return 0; }
+namespace {
+
+// The model keeps positions and sizes in 16 bits: the low 16 bits of the
+// value, read as signed.
+std::int16_t low16(std::int64_t v)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(v & 0xFFFF));
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// Digits from `p` as their low 16 bits, so no run of digits can overflow.
+const char *read_low16(const char *p, std::int16_t *value)
+{
+    std::uint32_t v = 0;
+    for (; is_digit(*p); p++)
+        v = (v * 10 + static_cast<std::uint32_t>(*p - '0')) & 0xFFFF;
+    *value = low16(v);
+    return p;
+}
+
+// The first `c` from `p` that stands before `end`, or null.
+const char *find_before(const char *p, const char *end, char c)
+{
+    for (; p < end; p++)
+        if (*p == c)
+            return p;
+    return nullptr;
+}
+
+// The next line end from `p`, or null when the text ends first.
+const char *find_line_end(const char *p)
+{
+    while (*p != '\0' && *p != '\n')
+        p++;
+    return *p == '\n' ? p : nullptr;
+}
+
+constexpr int FONT_HEIGHT = 8;  // the checker knows one font
+constexpr int BARE_PROGRESSBAR_HEIGHT = 6;
+
+}  // namespace
+
+static int parse_statusbar_enable(const char *wps_bufptr, struct wps_token *, struct wps_data *wps_data)
+{
+    wps_data->wps_sb_tag = true;
+    wps_data->show_sb_on_wps = true;
+    struct viewport &vp = wps_data->viewports[0].vp;
+    if (vp.y == 0) {
+        vp.y = STATUSBAR_HEIGHT;
+        vp.height -= STATUSBAR_HEIGHT;
+    }
+    return skip_end_of_line(wps_bufptr);
+}
+
+static int parse_statusbar_disable(const char *wps_bufptr, struct wps_token *, struct wps_data *wps_data)
+{
+    wps_data->wps_sb_tag = true;
+    wps_data->show_sb_on_wps = false;
+    struct viewport &vp = wps_data->viewports[0].vp;
+    if (vp.y == STATUSBAR_HEIGHT) {
+        vp.y = 0;
+        vp.height += STATUSBAR_HEIGHT;
+    }
+    return skip_end_of_line(wps_bufptr);
+}
+
+static int parse_viewport_display(const char *wps_bufptr, struct wps_token *token, struct wps_data *)
+{
+    // Whether a viewport carries that label is not checked.
+    if (!is_lower(*wps_bufptr))
+        return -1;
+    token->value.i = static_cast<std::uint16_t>(*wps_bufptr);
+    return 1;
+}
+
+// %V[l|label]|x|y|width|height|font[|fg|bg]| : opens the next viewport. The
+// theme is always checked for the main display, so it bounds the rectangle.
+static int parse_viewport(const char *wps_bufptr, struct wps_token *, struct wps_data *wps_data)
+{
+    if (wps_data->num_viewports >= WPS_MAX_VIEWPORTS - 1)
+        return -1;
+
+    // Nothing is undone on a later failure: the report shows the new slot.
+    const int n = ++wps_data->num_viewports;
+    struct wps_viewport &wvp = wps_data->viewports[n];
+    wvp.hidden_flags = 0;
+
+    const char *ptr = wps_bufptr;
+    if (ptr[0] == 'l' && ptr[1] == '|') {
+        if (!is_lower(ptr[2]))
+            return -1;
+        wvp.hidden_flags = 1;
+        wvp.label = ptr[2];
+        ptr += 3;
+    }
+    if (*ptr != '|')
+        return -1;
+    ptr++;
+
+    struct viewport &vp = wvp.vp;
+    vp.drawmode = DRMODE_SOLID;
+
+    std::uint32_t set = 0;
+    constexpr std::uint32_t SET_X = 0x01, SET_Y = 0x02, SET_WIDTH = 0x04, SET_HEIGHT = 0x08,
+                            SET_FONT = 0x10, SET_FG = 0x20, SET_BG = 0x40;
+    if constexpr (LCD_DEPTH == 16 || LCD_DEPTH == 2) {
+        if constexpr (LCD_DEPTH == 2) {
+            vp.fg_pattern = 0;
+            vp.bg_pattern = 3;
+        }
+        // The patterns are unsigned; the list reads ints.
+        int fg = static_cast<int>(vp.fg_pattern);
+        int bg = static_cast<int>(vp.bg_pattern);
+        ptr = parse_list(LCD_DEPTH == 16 ? "dddddcc" : "dddddgg", &set, '|', ptr, &vp.x, &vp.y,
+                         &vp.width, &vp.height, &vp.font, &fg, &bg);
+        vp.fg_pattern = static_cast<unsigned>(fg);
+        vp.bg_pattern = static_cast<unsigned>(bg);
+    } else {
+        ptr = parse_list("ddddd", &set, '|', ptr, &vp.x, &vp.y, &vp.width, &vp.height, &vp.font);
+    }
+    if (!ptr || *ptr != '|')
+        return -1;
+    if ((set & (SET_X | SET_Y)) != (SET_X | SET_Y))
+        return -1;
+
+    if (!(set & SET_WIDTH))
+        vp.width = LCD_WIDTH - vp.x;
+    if (!(set & SET_HEIGHT))
+        vp.height = LCD_HEIGHT - vp.y;
+    if (!(set & SET_FONT) || (vp.font != 0 && vp.font != 1))
+        vp.font = 1;
+
+    // Sums in 64 bits: a field may hold up to INT_MAX. A rectangle may end
+    // exactly at the right or bottom edge.
+    if (vp.x >= LCD_WIDTH || std::int64_t{vp.x} + vp.width > LCD_WIDTH || vp.y >= LCD_HEIGHT ||
+        std::int64_t{vp.y} + vp.height > LCD_HEIGHT)
+        return -1;
+
+    if constexpr (LCD_DEPTH == 16) {
+        if (!(set & SET_FG))
+            vp.fg_pattern = static_cast<unsigned>(global_settings.fg_color);
+        if (!(set & SET_BG))
+            vp.bg_pattern = static_cast<unsigned>(global_settings.bg_color);
+    } else {
+        (void)SET_FG;
+        (void)SET_BG;
+    }
+
+    wps_data->viewports[n - 1].last_line = wps_data->num_lines - 1;
+    wvp.first_line = wps_data->num_lines;
+
+    // The line being filled starts over in the new viewport, unless the
+    // subline table is already full.
+    if (wps_data->num_sublines <= MAX_SUBLINES - 1) {
+        wps_data->lines[wps_data->num_lines].first_subline_idx =
+            static_cast<std::uint16_t>(wps_data->num_sublines);
+        wps_data->sublines[wps_data->num_sublines].first_token_idx =
+            static_cast<std::uint16_t>(wps_data->num_tokens);
+    }
+    return skip_end_of_line(wps_bufptr);
+}
+
+// Image letters a to z are slots 0 to 25, A to Z slots 26 to 51.
+static int get_image_id(int c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 'a';
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 26;
+    return -1;
+}
+
+// %xl|id|file|x|y|[count|] and %x|id|file|x|y| : declare an image.
+static int parse_image_load(const char *wps_bufptr, struct wps_token *token, struct wps_data *wps_data)
+{
+    if (*wps_bufptr != '|')
+        return -1;
+
+    const char *id = nullptr;
+    const char *filename = nullptr;
+    int x = 0, y = 0;
+    const char *ptr = parse_list("ssdd", nullptr, '|', wps_bufptr + 1, &id, &filename, &x, &y);
+    if (!ptr || *ptr != '|')
+        return -1;
+
+    const int n = get_image_id(*id);
+    if (n < 0 || wps_data->img[n].loaded)
+        return -1;
+
+    struct gui_img &img = wps_data->img[n];
+    bmp_names[n] = filename;
+    img.x = low16(x);
+    img.y = low16(y);
+    img.vp = &wps_data->viewports[wps_data->num_viewports].vp;
+
+    if (token->type == WPS_TOKEN_IMAGE_DISPLAY) {
+        img.always_display = true;
+    } else {
+        // A sub-image count is read only when a '|' closes it on this line.
+        const char *count = ptr + 1;
+        const char *eol = find_line_end(count);
+        if (eol && find_before(count, eol, '|')) {
+            const char *p = count;
+            while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+                p++;
+            const bool negative = *p == '-';
+            if (*p == '-' || *p == '+')
+                p++;
+            std::int16_t v = 0;
+            read_low16(p, &v);
+            img.num_subimages = negative ? low16(-std::int64_t{v}) : v;
+        }
+        if (img.num_subimages <= 0)
+            return -1;
+    }
+    return skip_end_of_line(wps_bufptr);
+}
+
+// %xd, an image letter and an optional sub-image letter.
+static int parse_image_display(const char *wps_bufptr, struct wps_token *token, struct wps_data *wps_data)
+{
+    const int n = get_image_id(wps_bufptr[0]);
+    if (n < 0)
+        return -1;
+    const int s = get_image_id(wps_bufptr[1]);
+    if (s < 0) {
+        token->value.i = static_cast<std::uint16_t>(n);
+        return 1;
+    }
+    // A letter after the image letter always names a sub-image.
+    if (s >= wps_data->img[n].num_subimages)
+        return -1;
+    token->value.i = static_cast<std::uint16_t>(n + 256 * s);
+    return 2;
+}
+
+// %X|file| : the backdrop. The character before the name is not examined,
+// but the declaration must stand on its own line, so it may not be the
+// line end or the end of the text.
+static int parse_image_special(const char *wps_bufptr, struct wps_token *, struct wps_data *)
+{
+    if (wps_bufptr[0] == '\0' || wps_bufptr[0] == '\n')
+        return -1;
+    const char *name = wps_bufptr + 1;
+    const char *eol = find_line_end(name);
+    if (!eol || !find_before(name, eol, '|'))
+        return -1;
+    if constexpr (BMP_NAME_SLOTS > BACKDROP_SLOT)
+        bmp_names[BACKDROP_SLOT] = name;
+    else
+        return -1;  // no backdrop on this build; its row is absent
+    return skip_end_of_line(wps_bufptr);
+}
+
+// %pb, or %pb|file|x|y|width|height| : one of the three progress bars.
+static int parse_progressbar(const char *wps_bufptr, struct wps_token *, struct wps_data *wps_data)
+{
+    if (wps_data->progressbar_count >= MAX_PROGRESSBARS)
+        return -1;
+
+    const int k = wps_data->progressbar_count;
+    struct progressbar &pb = wps_data->progressbar[k];
+    pb.have_bitmap_pb = false;
+
+    struct wps_viewport &current = wps_data->viewports[wps_data->num_viewports];
+    const struct viewport &vp = current.vp;
+    const int line_y_pos = (wps_data->num_lines - current.first_line) * FONT_HEIGHT;
+
+    if (*wps_bufptr != '|') {
+        pb.x = 0;
+        pb.width = low16(vp.width);
+        pb.height = BARE_PROGRESSBAR_HEIGHT;
+        pb.y = low16(line_y_pos + (FONT_HEIGHT - BARE_PROGRESSBAR_HEIGHT) / 2);
+        current.pb = &pb;
+        wps_data->progressbar_count++;
+        return 0;
+    }
+
+    const char *filename = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::uint32_t set = 0;
+    constexpr std::uint32_t SET_FILE = 0x01, SET_X = 0x02, SET_Y = 0x04, SET_WIDTH = 0x08,
+                            SET_HEIGHT = 0x10;
+    if (!parse_list("sdddd", &set, '|', wps_bufptr + 1, &filename, &x, &y, &width, &height))
+        return -1;
+
+    if (set & SET_FILE)
+        bmp_names[PROGRESSBAR_SLOT + k] = filename;
+    pb.x = (set & SET_X) ? low16(x) : low16(vp.x);
+    pb.width = (set & SET_WIDTH) ? low16(width) : low16(std::int64_t{vp.width} - pb.x);
+    pb.height = (set & SET_HEIGHT) ? low16(height) : low16(FONT_HEIGHT);
+    pb.y = (set & SET_Y) ? low16(y) : low16(line_y_pos + (FONT_HEIGHT - pb.height) / 2);
+    current.pb = &pb;
+    wps_data->progressbar_count++;
+
+    // The line end stays for the tokenizer: this is a display line.
+    int n = 0;
+    while (wps_bufptr[n] != '\0' && wps_bufptr[n] != '\n')
+        n++;
+    return n;
+}
+
+// %d and %D take one level character, whatever it is.
+static int parse_dir_level(const char *wps_bufptr, struct wps_token *token, struct wps_data *)
+{
+    const char c = *wps_bufptr;
+    if (c == '\0') {
+        token->value.i = 0;
+        return 0;
+    }
+    if (c == '\n')
+        ps.line++;  // a text line, but the display line goes on
+    token->value.i = is_digit(c) ? static_cast<std::uint16_t>(c - '0') : 0;
+    return 1;
+}
+
+// %t: seconds with an optional tenths digit, stored in tenths modulo 65536.
+static int parse_subline_timeout(const char *wps_bufptr, struct wps_token *token, struct wps_data *)
+{
+    std::uint32_t value = 0;  // kept modulo 65536, so no run of digits overflows
+    bool point = false;
+    bool tenths = false;
+    int n = 0;
+    for (;;) {
+        const char c = wps_bufptr[n];
+        if (c == '.') {
+            point = true;
+            n++;
+        } else if (is_digit(c)) {
+            value = (value * 10 + static_cast<std::uint32_t>(c - '0')) & 0xFFFF;
+            n++;
+            if (point) {
+                tenths = true;
+                break;
+            }
+        } else {
+            break;
+        }
+    }
+    if (!tenths)
+        value = (value * 10) & 0xFFFF;
+    token->value.i = static_cast<std::uint16_t>(value);
+    return n;
+}
+
+namespace {
+
+constexpr std::uint16_t ALIGN_START = 0x80;   // left, bottom
+constexpr std::uint16_t ALIGN_CENTER = 0x40;  // the default
+constexpr std::uint16_t ALIGN_END = 0x20;     // right, top
+constexpr std::uint16_t ALIGN_MASK = 0xe0;    // xalign_mask, yalign_mask
+constexpr std::uint16_t FLAG_D = 0x10;
+constexpr std::uint16_t FLAG_I = 0x08;
+
+// Applies one letter of an album-art axis to `word`; false when the letter
+// is none of that axis.
+bool albumart_letter(char c, char start, char end, std::uint16_t &word)
+{
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::uint16_t align = 0;
+    if (upper == start || c == '+')
+        align = ALIGN_START;
+    else if (upper == 'C')
+        align = ALIGN_CENTER;
+    else if (upper == end || c == '-')
+        align = ALIGN_END;
+    else if (upper == 'D')
+        word |= FLAG_D;
+    else if (upper == 'I')
+        word |= FLAG_I;
+    else if (upper == 'S')
+        word |= FLAG_D | FLAG_I;
+    else
+        return false;
+    if (align)
+        word = static_cast<std::uint16_t>((word & ~ALIGN_MASK) | align);
+    return true;
+}
+
+// One axis of %Cl after its '|': letters, then either '|' or a size and the
+// next '|'. Returns the position after that '|', or null.
+const char *albumart_axis(const char *p, const char *eol, char start, char end,
+                          std::uint16_t &align, std::int16_t &max_size)
+{
+    while (albumart_letter(*p, start, end, align))
+        p++;
+    if (*p == '|')
+        return p + 1;
+    if (!is_digit(*p))
+        return nullptr;
+    p = read_low16(p, &max_size);
+    const char *bar = find_before(p, eol, '|');
+    return bar ? bar + 1 : nullptr;
+}
+
+std::int16_t clamp_size(std::int16_t v, int limit)
+{
+    if (v < 0)
+        return 0;
+    return v > limit ? static_cast<std::int16_t>(limit) : v;
+}
+
+}  // namespace
+
+// %Cl|x|y|[x letters][max width]|[y letters][max height]|
+static int parse_albumart_load(const char *wps_bufptr, struct wps_token *, struct wps_data *wps_data)
+{
+    if constexpr (!profile.albumart) {
+        (void)wps_bufptr;
+        (void)wps_data;
+        return -1;  // no album art on this build; its row is absent
+    } else {
+        wps_data->wps_uses_albumart = 0;
+        wps_data->albumart_max_width = -1;
+        wps_data->albumart_max_height = -1;
+        wps_data->albumart_xalign = ALIGN_CENTER;
+        wps_data->albumart_yalign = ALIGN_CENTER;
+
+        // Every '|' looked for must stand before the line end.
+        const char *eol = find_line_end(wps_bufptr);
+        if (!eol)
+            return -1;
+
+        const char *p = wps_bufptr;
+        if (p[0] != '|' || !is_digit(p[1]))
+            return -1;
+        read_low16(p + 1, &wps_data->albumart_x);
+
+        p = find_before(p + 2, eol, '|');
+        if (!p || !is_digit(p[1]))
+            return -1;
+        read_low16(p + 1, &wps_data->albumart_y);
+
+        p = find_before(p + 2, eol, '|');
+        if (!p)
+            return -1;
+        p = albumart_axis(p + 1, eol, 'L', 'R', wps_data->albumart_xalign,
+                          wps_data->albumart_max_width);
+        if (!p)
+            return -1;
+        if (!albumart_axis(p, eol, 'B', 'T', wps_data->albumart_yalign,
+                           wps_data->albumart_max_height))
+            return -1;
+
+        // A size not given (-1) becomes 0.
+        wps_data->albumart_max_width = clamp_size(wps_data->albumart_max_width, LCD_WIDTH);
+        wps_data->albumart_max_height = clamp_size(wps_data->albumart_max_height, LCD_HEIGHT);
+        wps_data->wps_uses_albumart = 2;
+        return skip_end_of_line(wps_bufptr);
+    }
+}
+
+// %C: album art display, or as the condition of %? the test for album art.
+static int parse_albumart_conditional(const char *wps_bufptr, struct wps_token *token, struct wps_data *wps_data)
+{
+    if constexpr (!profile.albumart) {
+        (void)wps_bufptr;
+        (void)token;
+        (void)wps_data;
+        return 0;  // no album art on this build; its row is absent
+    } else {
+        const int n = wps_data->num_tokens;
+        if (n > 0 && wps_data->tokens[n - 1].type == WPS_TOKEN_CONDITIONAL) {
+            token->type = WPS_TOKEN_ALBUMART_FOUND;
+            if (wps_bufptr[0] == 'n' && wps_bufptr[1] == '<') {
+                token->next = true;
+                return 1;
+            }
+            if (wps_bufptr[0] != '<')
+                token->type = WPS_NO_TOKEN;  // the conditional then fails at its '<'
+            return 0;
+        }
+        // Outside every conditional there is none to record.
+        wps_data->albumart_cond_index = ps.level >= 0 ? ps.condindex[ps.level] : -1;
+        return 0;
+    }
+}
 
 /* ------------------------------------------------------------------------ */
 /* The tag table                                                             */
