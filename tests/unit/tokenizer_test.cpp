@@ -317,13 +317,10 @@ TEST(Tokenizer, DumpOfAConditionalLeftOpen)
     EXPECT_EQ(r.out.substr(r.out.size() - err_line(1, unclosed()).size()), err_line(1, unclosed()));
 }
 
-// Handlers of these rows are still being written; a stub accepts every
-// argument, and then there is nothing to check yet.
 TEST(Tokenizer, FailingHandlerQuotesTheUncountedSlot)
 {
     parse_run r = parse_text("%Vd1\n");
-    if (r.ok && d.num_tokens == 2)  // the stub consumed nothing and "1" became text
-        GTEST_SKIP() << "%Vd handler not written yet";
+    EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.out, err_line(1, invalid_param(0, "enable VP:0")));
     EXPECT_EQ(d.num_tokens, 0);
 
@@ -542,16 +539,10 @@ TEST(TokenizerLimits, ConditionalNesting)
     EXPECT_EQ(d.num_tokens, 10);  // the eleventh '?' stores nothing
 }
 
-// The viewport tag's handler is being written; until it opens viewports
-// this test has nothing to drive the viewport bound with.
-TEST(TokenizerLimits, TODO_TwentyThreeViewports)
+// 24 viewport slots, the default one included: 23 %V tags fit.
+TEST(TokenizerLimits, TwentyThreeViewports)
 {
     const std::string vp = "%V|0|0|-|-|-|-|-|\n";
-    const parse_run probe = parse_text(vp);
-    // The stub consumes nothing, so the field list is text and its '|' fails.
-    if (probe.out == err_line(1, invalid_char(-1, "No token")))
-        GTEST_SKIP() << "%V handler not written yet";
-
     parse_run r = parse_text(repeat(vp, 23) + "a\n");
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(d.num_viewports, WPS_MAX_VIEWPORTS);
