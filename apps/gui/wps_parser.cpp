@@ -426,8 +426,9 @@ bool albumart_letter(char c, char start, char end, std::uint16_t &word)
 }
 
 // One axis of %Cl after its '|': letters, then either '|' or a size and the
-// next '|'. Returns the position after that '|', or null.
-const char *albumart_axis(const char *p, const char *eol, char start, char end,
+// next '|'. Returns the position after that '|', or null. Unused on the
+// builds without album art.
+[[maybe_unused]] const char *albumart_axis(const char *p, const char *eol, char start, char end,
                           std::uint16_t &align, std::int16_t &max_size)
 {
     while (albumart_letter(*p, start, end, align))
@@ -441,7 +442,7 @@ const char *albumart_axis(const char *p, const char *eol, char start, char end,
     return bar ? bar + 1 : nullptr;
 }
 
-std::int16_t clamp_size(std::int16_t v, int limit)
+[[maybe_unused]] std::int16_t clamp_size(std::int16_t v, int limit)
 {
     if (v < 0)
         return 0;
