@@ -66,11 +66,3 @@ void BM_load_full_text_buffer(benchmark::State &state)
 BENCHMARK(BM_load_full_text_buffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
