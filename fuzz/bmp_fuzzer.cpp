@@ -7,9 +7,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "bmp.h"
+#include "gwps.h"
+
+namespace {
+int fd = -1;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fd = memfd_create("bmp", 0);
+    return fd < 0 ? 1 : 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -18,24 +28,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int format = data[0] % 3;
     std::uint32_t raw;
     std::memcpy(&raw, data + 1, 4);
-    // Up to 2 MiB, more than any profile's image buffer.
-    const int maxsize = static_cast<int>(raw % (2u << 20));
+    // Up to twice the image buffer: room for any image the display takes.
+    const int maxsize = static_cast<int>(raw % (2u * IMG_BUFSIZE + 1));
     data += 5;
     size -= 5;
 
-    const int fd = memfd_create("bmp", 0);
-    if (fd < 0)
+    if (ftruncate(fd, 0) != 0 ||
+        (size > 0 && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)))
         return 0;
-    if (size > 0 && write(fd, data, size) != static_cast<ssize_t>(size)) {
-        close(fd);
-        return 0;
-    }
     lseek(fd, 0, SEEK_SET);
 
-    std::vector<unsigned char> out(static_cast<std::size_t>(maxsize));
+    // malloc, not a zeroed container: the reader must clear what it uses.
+    auto *out = static_cast<unsigned char *>(std::malloc(maxsize > 0 ? maxsize : 1));
     struct bitmap bm{};
-    bm.data = out.data();
+    bm.data = out;
     read_bmp_fd(fd, &bm, maxsize, format);
-    close(fd);
+    std::free(out);
     return 0;
 }
