@@ -45,7 +45,7 @@ struct fixture {
 std::string make_theme(const std::string &test, const std::string &text,
                        const std::vector<fixture> &files, const std::string &theme_name = "theme")
 {
-    const std::string dir = scratch_dir(test);
+    const std::string dir = scratch_dir("bitmaps-" + test);
     write_file(dir + "/" + theme_name + ".wps", text);
     mkdir((dir + "/" + theme_name).c_str(), 0755);
     for (const fixture &f : files)

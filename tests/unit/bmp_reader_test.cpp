@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bmp_decode.h"
+#include "byteorder.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST(BmpReader, ReturnCodes)
         {"bit_count 0", [] { return bmp_builder(2, 2, 0).palette({BLACK}).zero_rows(2).bytes(); }, 64, -8},
         {"bit_count 2", [] { return bmp_builder(2, 2, 2).palette_fill(4, BLACK).zero_rows(2).bytes(); }, 64, -8},
         {"bit_count 3", [] { return bmp_builder(2, 2, 3).palette_fill(8, BLACK).zero_rows(2).bytes(); }, 64, -8},
+        {"bit_count 15", [] { return bmp_builder(2, 2, 15).zero_rows(2).bytes(); }, 64, -8},
         {"bit_count 33", [] { return bmp_builder(2, 2, 33).zero_rows(2).bytes(); }, 64, -8},
         {"bit_count 65535", [] { return bmp_builder(2, 2, 65535).bytes(); }, 64, -8},
         {"bit_count 65535 with masks", [] { return bmp_builder(2, 2, 65535).compression(3).masks(0xFF0000, 0xFF00, 0xFF).bytes(); }, 64, -8},
@@ -81,6 +83,8 @@ TEST(BmpReader, ReturnCodes)
         {"no rows at all", [] { return eight_bit().bytes(); }, 64, -9},
         {"width 0, height INT_MAX", [] { return bmp_builder(0, INT_MAX, 24).bytes(); }, 64, 0},
         {"height 0", [] { return bmp_builder(4, 0, 24).bytes(); }, 64, 0},
+        {"height 1", [] { return bmp_builder(8, 1, 1).palette({BLACK, WHITE}).zero_rows(1).bytes(); }, 64, 8},
+        {"height -1", [] { return bmp_builder(8, -1, 1).palette({BLACK, WHITE}).zero_rows(1).bytes(); }, 64, 8},
     };
     for (const code_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,6 +292,28 @@ TEST(BmpReader, TwentyFourAndThirtyTwoBitPixels)
     expect_same_image(bmp_builder(2, 1, 32).compression(3).masks(0xFF0000, 0xFF00, 0xFF).row_rgb({a, b}), as_24);
 }
 
+// A row as wide as the display fills the row buffer: at 32 bits its raw
+// bytes take all of it. Every depth decodes such rows into the same image.
+TEST(BmpReader, RowsAsWideAsTheDisplay)
+{
+    const int W = LCD_WIDTH;
+    const decoded want = decode(bmp_builder(W, 2, 24).zero_rows(2));
+    ASSERT_GT(want.ret, 0);
+    const std::vector<bmp_builder> files = {
+        bmp_builder(W, 2, 1).palette({BLACK, WHITE}).zero_rows(2),
+        bmp_builder(W, 2, 4).palette({BLACK}).clr_used(1).zero_rows(2),
+        bmp_builder(W, 2, 8).palette({BLACK}).clr_used(1).zero_rows(2),
+        bmp_builder(W, 2, 16).zero_rows(2),
+        bmp_builder(W, 2, 32).zero_rows(2),
+        bmp_builder(W, 2, 32).compression(3).masks(0xFF0000, 0xFF00, 0xFF).zero_rows(2),
+    };
+    for (const bmp_builder &f : files) {
+        const decoded d = decode(f, IMG_BUFSIZE, FORMAT_NATIVE);
+        EXPECT_EQ(d.ret, want.ret);
+        EXPECT_EQ(d.out, want.out);
+    }
+}
+
 // Mask rows that belong to the other depth are refused, not reinterpreted.
 TEST(BmpReader, MaskRowOfTheOtherDepth)
 {
@@ -352,6 +378,21 @@ TEST(BmpReader, HostileHeaderBytes)
             }
         }
     }
+}
+
+// Whatever the host's order: little-endian file bytes in, the value out;
+// a host value in, its little-endian bytes out.
+TEST(BmpReader, ByteOrder)
+{
+    const unsigned char le16[2] = {0x34, 0x12};
+    unsigned short word;
+    std::memcpy(&word, le16, 2);
+    EXPECT_EQ(letoh16(word), 0x1234);
+
+    const unsigned int value = htole32(0x11223344u);
+    unsigned char le32[4];
+    std::memcpy(le32, &value, 4);
+    EXPECT_EQ((bytes{le32, le32 + 4}), (bytes{0x44, 0x33, 0x22, 0x11}));
 }
 
 TEST(BmpReader, Files)
