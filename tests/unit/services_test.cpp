@@ -27,7 +27,7 @@ TEST(Services, RemoteDisplayRecord)
         return;
     }
     ASSERT_EQ(screens.size(), 2u);
-    const screen &s = screens[1];
+    const screen &s = screens.back();  // the remote record, second of two
     EXPECT_EQ(s.screen_type, SCREEN_REMOTE);
     EXPECT_EQ(s.lcdwidth, want->w);
     EXPECT_EQ(s.lcdheight, want->h);
