@@ -815,6 +815,21 @@ static bool is_string_end(char c)
     }
 }
 
+// '|' and '>': store the next part of the innermost conditional and link
+// the part before it there.
+static enum wps_parse_error link_conditional_part(struct wps_data *data, wps_token_type type)
+{
+    if (ps.level < 0)
+        return PARSE_FAIL_INVALID_CHAR;
+    if (ps.lastcond[ps.level] == 0)
+        return PARSE_FAIL_COND_SYNTAX_ERROR;
+    const int n = data->num_tokens;
+    data->tokens[n].type = static_cast<std::uint8_t>(type);
+    data->tokens[ps.lastcond[ps.level]].value.i = static_cast<std::uint16_t>(n);
+    data->num_tokens++;
+    return PARSE_OK;
+}
+
 static bool wps_parse(struct wps_data *data, const char *wps_bufptr)
 {
     if (!data || !wps_bufptr || *wps_bufptr == '\0')
@@ -896,37 +911,21 @@ static bool wps_parse(struct wps_data *data, const char *wps_bufptr)
             break;
 
         case '|':
-            if (ps.level < 0) {
-                fail = PARSE_FAIL_INVALID_CHAR;
-                break;
+            fail = link_conditional_part(data, WPS_TOKEN_CONDITIONAL_OPTION);
+            if (fail == PARSE_OK) {
+                ps.lastcond[ps.level] = n;
+                ps.numoptions[ps.level]++;
             }
-            if (ps.lastcond[ps.level] == 0) {
-                fail = PARSE_FAIL_COND_SYNTAX_ERROR;
-                break;
-            }
-            data->tokens[n].type = WPS_TOKEN_CONDITIONAL_OPTION;
-            data->tokens[ps.lastcond[ps.level]].value.i = static_cast<std::uint16_t>(n);
-            ps.lastcond[ps.level] = n;
-            ps.numoptions[ps.level]++;
-            data->num_tokens++;
             break;
 
         case '>':
-            if (ps.level < 0) {
-                fail = PARSE_FAIL_INVALID_CHAR;
-                break;
+            fail = link_conditional_part(data, WPS_TOKEN_CONDITIONAL_END);
+            if (fail == PARSE_OK) {
+                ps.lastcond[ps.level] = 0;
+                data->tokens[ps.condindex[ps.level]].value.i =
+                    static_cast<std::uint16_t>(ps.numoptions[ps.level]);
+                ps.level--;
             }
-            if (ps.lastcond[ps.level] == 0) {
-                fail = PARSE_FAIL_COND_SYNTAX_ERROR;
-                break;
-            }
-            data->tokens[n].type = WPS_TOKEN_CONDITIONAL_END;
-            data->tokens[ps.lastcond[ps.level]].value.i = static_cast<std::uint16_t>(n);
-            ps.lastcond[ps.level] = 0;
-            data->num_tokens++;
-            data->tokens[ps.condindex[ps.level]].value.i =
-                static_cast<std::uint16_t>(ps.numoptions[ps.level]);
-            ps.level--;
             break;
 
         default: {

@@ -63,38 +63,22 @@ int remote_getheight() { return LCD_REMOTE_HEIGHT; }
 
 namespace {
 
-constexpr struct screen main_screen()
+// Only the size and colour queries are filled; the colour getters exist on
+// displays deeper than one bit.
+constexpr struct screen make_screen(enum screen_type type, int width, int height, int depth,
+                                    int (*get_width)(), int (*get_height)())
 {
     struct screen s{};
-    s.screen_type = SCREEN_MAIN;
-    s.lcdwidth = LCD_WIDTH;
-    s.lcdheight = LCD_HEIGHT;
-    s.depth = LCD_DEPTH;
+    s.screen_type = type;
+    s.lcdwidth = width;
+    s.lcdheight = height;
+    s.depth = depth;
     s.pixel_format = 0;
-    s.is_color = LCD_DEPTH == 16;
+    s.is_color = depth == 16;
     s.has_disk_led = false;
-    s.getwidth = getwidth;
-    s.getheight = getheight;
-    if (LCD_DEPTH > 1) {
-        s.get_background = dummy_func2;
-        s.get_foreground = dummy_func2;
-    }
-    return s;
-}
-
-constexpr struct screen remote_screen()
-{
-    struct screen s{};
-    s.screen_type = SCREEN_REMOTE;
-    s.lcdwidth = LCD_REMOTE_WIDTH;
-    s.lcdheight = LCD_REMOTE_HEIGHT;
-    s.depth = LCD_REMOTE_DEPTH;
-    s.pixel_format = 0;
-    s.is_color = false;
-    s.has_disk_led = false;
-    s.getwidth = remote_getwidth;
-    s.getheight = remote_getheight;
-    if (LCD_REMOTE_DEPTH > 1) {
+    s.getwidth = get_width;
+    s.getheight = get_height;
+    if (depth > 1) {
         s.get_background = dummy_func2;
         s.get_foreground = dummy_func2;
     }
@@ -105,7 +89,9 @@ constexpr std::array<struct screen, NB_SCREENS> make_screens()
 {
     std::array<struct screen, NB_SCREENS> all{};
     for (int i = 0; i < NB_SCREENS; i++)
-        all[i] = i == 0 ? main_screen() : remote_screen();
+        all[i] = i == 0 ? make_screen(SCREEN_MAIN, LCD_WIDTH, LCD_HEIGHT, LCD_DEPTH, getwidth, getheight)
+                        : make_screen(SCREEN_REMOTE, LCD_REMOTE_WIDTH, LCD_REMOTE_HEIGHT,
+                                      LCD_REMOTE_DEPTH, remote_getwidth, remote_getheight);
     return all;
 }
 
