@@ -38,10 +38,10 @@ std::vector<std::string> split(const std::string &s)
     return words;
 }
 
-std::vector<std::string> expand_profiles(const std::string &spec)
+std::vector<std::string> expand_profiles(const std::string &names)
 {
     std::vector<std::string> ids;
-    for (const auto &w : split(spec)) {
+    for (const auto &w : split(names)) {
         if (w == "all") {
             const auto &all = all_profile_ids();
             ids.insert(ids.end(), all.begin(), all.end());
