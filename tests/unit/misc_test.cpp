@@ -56,6 +56,22 @@ int_list_result run_int_list(const char *fmt, const std::string &text, bool mask
     return r;
 }
 
+// Runs a table of cases; the set mask is compared where one is given.
+template <std::size_t N>
+void expect_int_lists(const int_list_case (&cases)[N])
+{
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.fmt) + " on '" + c.text + "'");
+        const int_list_result r = run_int_list(c.fmt, c.text, c.mask);
+        EXPECT_EQ(r.end, c.end);
+        EXPECT_EQ(r.v[0], c.v0);
+        EXPECT_EQ(r.v[1], c.v1);
+        if (c.mask) {
+            EXPECT_EQ(r.set, c.set);
+        }
+    }
+}
+
 TEST(ParseList, DecimalFields)
 {
     // clang-format off
@@ -125,16 +141,7 @@ TEST(ParseList, ColourFieldsOnColourBuilds)
         {"dddddcc", "0|0|-|-|-|-|-", true, 13, 0, 0, 0x03},
     };
     // clang-format on
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.fmt) + " on '" + c.text + "'");
-        const int_list_result r = run_int_list(c.fmt, c.text, c.mask);
-        EXPECT_EQ(r.end, c.end);
-        EXPECT_EQ(r.v[0], c.v0);
-        EXPECT_EQ(r.v[1], c.v1);
-        if (c.mask) {
-            EXPECT_EQ(r.set, c.set);
-        }
-    }
+    expect_int_lists(cases);
 
     const int_list_result all = run_int_list("dddddcc", "1|2|3|4|0|123456|00FF00", true);
     EXPECT_EQ(all.end, 23);
@@ -168,16 +175,7 @@ TEST(ParseList, GreyFieldsWhereADisplayIsTwoBit)
         {"dddddgg", "0|0|-|-|-|1|-", true, 13, 0, 0, 0x23},
     };
     // clang-format on
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.fmt) + " on '" + c.text + "'");
-        const int_list_result r = run_int_list(c.fmt, c.text, c.mask);
-        EXPECT_EQ(r.end, c.end);
-        EXPECT_EQ(r.v[0], c.v0);
-        EXPECT_EQ(r.v[1], c.v1);
-        if (c.mask) {
-            EXPECT_EQ(r.set, c.set);
-        }
-    }
+    expect_int_lists(cases);
 }
 
 TEST(ParseList, LetterSetFollowsTheDisplays)
