@@ -2,11 +2,15 @@
 #include "misc.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include <climits>
 
@@ -170,24 +174,92 @@ void format_time(char *buf, int buf_size, std::int32_t t)
                       static_cast<int>(t % 3600000 / 60000), static_cast<int>(t % 60000 / 1000));
 }
 
+namespace {
+
+constexpr std::array<unsigned char, 3> UTF8_MARK = {0xEF, 0xBB, 0xBF};
+
+bool is_mark(const unsigned char *head, ssize_t got)
+{
+    return got == 3 && std::memcmp(head, UTF8_MARK.data(), UTF8_MARK.size()) == 0;
+}
+
+// The bytes that open_utf8 read from a descriptor that could not seek back
+// over them, with the identity of the open file they came from.
+struct held_bytes {
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    std::array<unsigned char, 3> bytes{};
+    std::size_t count = 0;
+    std::size_t next = 0;
+};
+held_bytes held;
+
+void hold_back(int fd, const unsigned char *bytes, std::size_t count)
+{
+    struct stat st{};
+    if (fstat(fd, &st) != 0)
+        return;
+    held.fd = fd;
+    held.dev = st.st_dev;
+    held.ino = st.st_ino;
+    std::memcpy(held.bytes.data(), bytes, count);
+    held.count = count;
+    held.next = 0;
+}
+
+}  // namespace
+
 int open_utf8(const char *pathname, int flags)
 {
+    held = {};
     int fd = open(pathname, flags);
     if (fd < 0)
         return fd;
 
     if (flags & (O_WRONLY | O_TRUNC)) {
-        static const unsigned char bom[3] = {0xEF, 0xBB, 0xBF};
-        if (write(fd, bom, sizeof bom) != static_cast<ssize_t>(sizeof bom)) {
+        if (write(fd, UTF8_MARK.data(), UTF8_MARK.size()) != static_cast<ssize_t>(UTF8_MARK.size())) {
             // Nothing opens a theme for writing; a short write leaves the
             // file as the caller will find it.
         }
         return fd;
     }
 
-    unsigned char head[3];
-    const ssize_t got = read(fd, head, sizeof head);
-    if (got != 3 || head[0] != 0xEF || head[1] != 0xBB || head[2] != 0xBF)
-        lseek(fd, 0, SEEK_SET);
+    std::array<unsigned char, 3> head{};
+    ssize_t got = read(fd, head.data(), head.size());
+    if (is_mark(head.data(), got))
+        return fd;
+    if (lseek(fd, 0, SEEK_SET) >= 0)
+        return fd;
+
+    // A pipe or a terminal cannot seek back: finish a mark cut short by a
+    // short read, then hand the bytes that are not the mark to the reader
+    // before anything else, so the text is the same as from a file.
+    while (got > 0 && got < 3 && std::memcmp(head.data(), UTF8_MARK.data(), static_cast<std::size_t>(got)) == 0) {
+        const ssize_t more = read(fd, head.data() + got, head.size() - static_cast<std::size_t>(got));
+        if (more <= 0)
+            break;
+        got += more;
+    }
+    if (is_mark(head.data(), got))
+        return fd;
+    if (got > 0)
+        hold_back(fd, head.data(), static_cast<std::size_t>(got));
     return fd;
+}
+
+ssize_t read_utf8(int fd, void *buf, std::size_t count)
+{
+    if (held.count > held.next && fd == held.fd && count > 0) {
+        // The descriptor number may have been closed and reused since.
+        struct stat st{};
+        if (fstat(fd, &st) == 0 && st.st_dev == held.dev && st.st_ino == held.ino) {
+            const std::size_t n = std::min(count, held.count - held.next);
+            std::memcpy(buf, held.bytes.data() + held.next, n);
+            held.next += n;
+            return static_cast<ssize_t>(n);
+        }
+        held = {};
+    }
+    return read(fd, buf, count);
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <sys/types.h>
+
 #include "profiles.h"
 
 // Format letters that this build's argument lists accept: "c" (an RRGGBB
@@ -27,4 +29,10 @@ int hex_to_rgb(const char *hex, int *color);
 
 void format_time(char *buf, int buf_size, std::int32_t t);
 
+// Opens a theme past its UTF-8 byte-order mark. On a descriptor that cannot
+// seek (a pipe, a terminal) the bytes read while looking for the mark are held
+// back and handed out first by read_utf8.
 int open_utf8(const char *pathname, int flags);
+
+// read(2) on a descriptor from open_utf8, the held-back bytes first.
+ssize_t read_utf8(int fd, void *buf, std::size_t count);

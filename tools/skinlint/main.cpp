@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -64,9 +65,20 @@ int run(int argc, char **argv)
 
 }  // namespace
 
+// A report that could not be written must not pass for a clean check.
+constexpr int STATUS_OUTPUT_FAILED = 4;
+
 int main(int argc, char **argv)
 {
     const int status = run(argc, argv);
-    std::fflush(stdout);
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed || std::ferror(stdout)) {
+        if (!flushed && errno != 0)
+            std::fprintf(stderr, "skinlint: cannot write standard output: %s\n", std::strerror(errno));
+        else
+            std::fputs("skinlint: cannot write standard output\n", stderr);
+        return STATUS_OUTPUT_FAILED;
+    }
     return status;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "lcd-remote.h"
+#include "misc.h"
 #include "screen_access.h"
 
 const struct user_settings global_settings = {
@@ -37,7 +38,7 @@ int read_line(int fd, char *buffer, int buffer_size)
 
     while (count < buffer_size - 1) {
         unsigned char c;
-        if (read(fd, &c, 1) != 1)
+        if (read_utf8(fd, &c, 1) != 1)
             break;
         num_read++;
         if (c == '\n')
