@@ -182,15 +182,30 @@ TEST(Bitmaps, FailuresNameTheirSlotAndPath)
 
 TEST(Bitmaps, LongNamesAndPaths)
 {
-    // 248 characters: "theme/" and the name fit the 260-character path.
+    // A 248-character name under directories of several lengths: the joined
+    // path (directory, "/", name and its NUL) must fit in 260 characters, or
+    // the open fails on an empty path.
     const std::string name(248, 'n');
     const std::string text = "%xl|a|" + name + "|0|0|\ntext\n";
-    // A 12-character directory makes the joined path 262 characters: it is
-    // refused and the open fails on an empty path.
-    for (const std::string &id : all_profile_ids()) {
-        expect_run(id, make_theme("name248-" + id, text, {{name, one_pixel()}}), passed(), 0);
-        expect_run(id, make_theme("path262-" + id, text, {{name, one_pixel()}}, "twelve-chars"),
-                   failed(0, "", "twelve-chars"), 3, "twelve-chars");
+    const struct {
+        std::string dir;
+        bool fits;
+    } cases[] = {
+        {"theme", true},          // 255
+        {"ten-chars_", true},     // 260: exactly the buffer
+        {"eleven-char", false},   // 261: one past it
+        {"twelve-chars", false},  // 262
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dir);
+        ASSERT_EQ(c.dir.size() + 1 + name.size() + 1 <= 260, c.fits);
+        for (const std::string &id : all_profile_ids()) {
+            const std::string dir = make_theme("path-" + c.dir + "-" + id, text, {{name, one_pixel()}}, c.dir);
+            if (c.fits)
+                expect_run(id, dir, passed(c.dir), 0, c.dir);
+            else
+                expect_run(id, dir, failed(0, "", c.dir), 3, c.dir);
+        }
     }
 }
 
