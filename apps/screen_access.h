@@ -43,7 +43,7 @@ struct screen {
     void (*transparent_bitmap_part)(const void *src, int src_x, int src_y, int stride, int x, int y,
                                     int width, int height);
     void (*set_drawmode)(int mode);
-    unsigned (*color_to_native)(unsigned color);  // t01 only
+    unsigned (*color_to_native)(unsigned color);  // few profiles; never set
     unsigned (*get_background)();                 // depth above 1
     unsigned (*get_foreground)();                 // depth above 1
     void (*set_background)(unsigned background);  // depth above 1
