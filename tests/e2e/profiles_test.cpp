@@ -1,60 +1,23 @@
 // What differs between the 25 programs: token numbers in the dump, the
 // default descriptions and the hold text, the tag rows each one has or
 // lacks, the line and subline bounds, and where the text buffer cuts a long
-// theme. Expected values are typed here from the profile tables, not taken
-// from the code.
+// theme. Expected values come from the tests' own profile table
+// (profile_facts.h), not from the code.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "profile_facts.h"
 #include "runner.h"
 
 namespace {
 
-struct profile_facts {
-    int w, h;
-    int lines;
-    int text_buffer;
-    bool bc, bp, database, rg_xf, vled, art, backdrop;
-};
+bool has_row(int n, std::string_view name) { return facts::has_row(facts::of(n), name); }
 
-// clang-format off
-constexpr int K512 = 524288, M1 = 1048576;
-const profile_facts facts[25] = {
-    //  W    H  lines  text   bc     bp     db     rg/xf  lh     art    X
-    {160, 128,  52, K512,  false, true,  true,  true,  true,  true,  true},   // t01
-    {176, 220,  90, K512,  false, true,  true,  true,  true,  true,  true},   // t02
-    {240, 320, 130, K512,  true,  true,  true,  true,  true,  true,  true},   // t03
-    {220, 176,  72, K512,  true,  true,  true,  true,  true,  true,  true},   // t04
-    {132,  80,  34, K512,  false, true,  true,  true,  true,  true,  true},   // t05
-    {160, 128,  52, K512,  false, true,  true,  true,  true,  true,  true},   // t06
-    {220, 176,  72, K512,  true,  true,  true,  true,  true,  true,  true},   // t07
-    {128, 128,  52, K512,  false, true,  true,  true,  true,  true,  true},   // t08
-    {320, 240,  98, K512,  true,  true,  true,  true,  true,  true,  true},   // t09
-    {176, 132,  54, K512,  false, false, true,  true,  true,  true,  true},   // t10
-    {160, 128,  52, K512,  true,  true,  true,  true,  true,  true,  true},   // t11
-    {160, 128,  52, K512,  false, true,  true,  true,  true,  true,  true},   // t12
-    {138, 110,  46, K512,  true,  true,  true,  true,  true,  true,  true},   // t13
-    {160, 128,  52, K512,  false, false, true,  true,  true,  true,  true},   // t14
-    {128,  96,  40, K512,  false, true,  true,  true,  true,  true,  true},   // t15
-    {160, 128,  52, K512,  true,  true,  true,  true,  true,  true,  true},   // t16
-    {320, 240,  98, M1,    false, false, true,  true,  true,  false, true},   // t17
-    {220, 176,  72, K512,  false, false, false, true,  true,  false, true},   // t18
-    {128,  64,  26, 32768, false, false, true,  true,  true,  false, true},   // t19
-    {640, 480, 194, M1,    false, false, true,  true,  true,  false, true},   // t20
-    {128,  64,  26, 32768, false, false, true,  true,  true,  false, false},  // t21
-    {160, 128,  52, K512,  false, true,  true,  true,  true,  false, false},  // t22
-    {128,  64,  26, 65536, false, false, false, true,  true,  false, false},  // t23
-    {112,  64,  26, 32768, false, false, true,  false, true,  false, false},  // t24
-    {112,  64,  26, 32768, true,  true,  true,  false, false, false, false},  // t25
-};
-// clang-format on
-
-// Token numbers of the kinds that shift: the profile leaves out the
-// replay-gain and crossfade kinds (2, before the conditionals), the database
-// kinds (3) and the album-art kinds (2), all before the metadata kinds.
+// Token numbers of the kinds that shift, from their t01 numbers.
 struct numbers {
     int conditional;  // start, option and end follow it
     int database;     // playcount; rating and autoscore follow
@@ -67,10 +30,11 @@ struct numbers {
 };
 numbers numbers_of(int n)
 {
-    const profile_facts &f = facts[n - 1];
-    const int early = f.rg_xf ? 0 : 2;                    // before kind 17
-    const int mid = early + (f.database ? 0 : 3) + (f.art ? 0 : 2);  // before kind 61
-    return {37 - early, 41 - early, 74 - mid, 61 - mid, 69 - mid, 20 - early, 75 - mid, 87 - mid};
+    const auto number = [n](unsigned t01) {
+        return static_cast<int>(facts::renumbered(facts::of(n), t01));
+    };
+    return {number(37), number(41), number(74), number(61),
+            number(69), number(20), number(75), number(87)};
 }
 
 const std::string &id(int n) { return all_profile_ids()[static_cast<std::size_t>(n - 1)]; }
@@ -126,7 +90,7 @@ TEST_F(Profiles, WorkedExampleNumbersAndViewport)
     for (int n = 1; n <= 25; n++) {
         SCOPED_TRACE(id(n));
         const numbers k = numbers_of(n);
-        const profile_facts &f = facts[n - 1];
+        const facts::display &main_display = facts::of(n).main;
         const std::string want =
             CHECKING + token_line(0, k.conditional, "conditional, 2 options") +
             token_line(1, k.playback, "mode playback") +
@@ -144,7 +108,7 @@ TEST_F(Profiles, WorkedExampleNumbersAndViewport)
             "Number of viewports : 1\nvp 0: First line: 0\nvp 0: Last line: 1\n"
             "Number of sublines  : 3\nNumber of tokens    : 9\n\n"
             "Viewport 0 - +0+8 (" +
-            std::to_string(f.w) + "x" + std::to_string(f.h - 8) +
+            std::to_string(main_display.width) + "x" + std::to_string(main_display.height - 8) +
             ")\n"
             "Line  0 (num_sublines=1, first_subline=0)\n"
             "    Subline 0: first_token=  0, last_token=  6\n"
@@ -164,11 +128,11 @@ TEST_F(Profiles, DefaultDescriptionsAndHoldText)
         SCOPED_TRACE(id(n));
         const numbers k = numbers_of(n);
         auto fixme = [](int code) { return "FIXME (code: " + std::to_string(code) + ")"; };
-        const bool hold_text = n == 17 || n == 20;
+        const bool hold_text = facts::of(n).hold_text;
         std::string want = token_line(0, k.hour_cfg, fixme(k.hour_cfg)) +
                            token_line(1, k.main_hold, hold_text ? "mode hold" : fixme(k.main_hold));
-        want += facts[n - 1].vled ? token_line(2, k.vled, fixme(k.vled))
-                                  : token_line(2, 1, "Unknown token");
+        want += has_row(n, "lh") ? token_line(2, k.vled, fixme(k.vled))
+                                 : token_line(2, 1, "Unknown token");
         const run_result r = run_theme(n, "%cf%mh%lh\n", "-vvv");
         EXPECT_EQ(token_lines(r.out), want);
         EXPECT_EQ(r.status, 0);
@@ -179,24 +143,24 @@ TEST_F(Profiles, TagRowsThatComeAndGo)
 {
     for (int n = 1; n <= 25; n++) {
         SCOPED_TRACE(id(n));
-        const profile_facts &f = facts[n - 1];
         const numbers k = numbers_of(n);
         auto row = [](int i, bool present, int type, const char *desc) {
             return present ? token_line(i, type, desc) : token_line(i, 1, "Unknown token");
         };
-        const std::string want = row(0, f.bc, 12, "battery charging") +
-                                 row(1, f.bp, 11, "battery charger connected") +
-                                 row(2, f.database, k.database, "track playcount (database)") +
-                                 row(3, f.database, k.database + 1, "track rating (database)") +
-                                 row(4, f.database, k.database + 2, "track autoscore (database)") +
-                                 row(5, f.rg_xf, 15, "replaygain");
+        const std::string want =
+            row(0, has_row(n, "bc"), 12, "battery charging") +
+            row(1, has_row(n, "bp"), 11, "battery charger connected") +
+            row(2, has_row(n, "rp"), k.database, "track playcount (database)") +
+            row(3, has_row(n, "rr"), k.database + 1, "track rating (database)") +
+            row(4, has_row(n, "ra"), k.database + 2, "track autoscore (database)") +
+            row(5, has_row(n, "rg"), 15, "replaygain");
         run_result r = run_theme(n, "%bc%bp%rp%rr%ra%rg\n", "-vvv");
         EXPECT_EQ(token_lines(r.out), want);
         EXPECT_EQ(r.status, 0);
 
         // Without "xf", %xf is an image declaration that needs a '|'.
         r = run_theme(n, "%xf\n", "-vvv");
-        if (f.rg_xf) {
+        if (has_row(n, "xf")) {
             EXPECT_EQ(token_lines(r.out), token_line(0, 16, "crossfade"));
         } else {
             EXPECT_EQ(r.out.substr(r.out.find("ERR: ")),
@@ -210,22 +174,22 @@ TEST_F(Profiles, AlbumArtAndBackdropTags)
 {
     for (int n = 1; n <= 25; n++) {
         SCOPED_TRACE(id(n));
-        const profile_facts &f = facts[n - 1];
+        const bool art = facts::of(n).albumart;
 
         run_result r = run_theme(n, "%Cl|0|0|c|c|\n");
         EXPECT_EQ(r.out, CHECKING +
-                             (f.art ? PASSED
+                             (art ? PASSED
                                     : err_line(1, "ERR: Unexpected conditional char after token 0: "
                                                   "\"Unknown token\"") +
                                           FAILED));
         r = run_theme(n, "%?C<a|b>\n");
-        EXPECT_EQ(r.out, CHECKING + (f.art ? PASSED
+        EXPECT_EQ(r.out, CHECKING + (art ? PASSED
                                            : err_line(1, "ERR: Conditional syntax error after "
                                                          "token 2: \"String 'a'\"") +
                                                  FAILED));
         // The backdrop is handed on unread, so a missing file passes.
         r = run_theme(n, "%X|none.bmp|\n");
-        EXPECT_EQ(r.out, CHECKING + (f.backdrop ? PASSED
+        EXPECT_EQ(r.out, CHECKING + (has_row(n, "X") ? PASSED
                                                 : err_line(1, "ERR: Unexpected conditional char "
                                                               "after token 1: \"String "
                                                               "'none.bmp'\"") +
@@ -244,14 +208,14 @@ TEST_F(Profiles, LineAndSublineBounds)
     const std::string limits = "ERR: Limits exceeded";
     for (int n = 1; n <= 25; n++) {
         SCOPED_TRACE(id(n));
-        const int L = facts[n - 1].lines;
+        const int L = facts::of(n).lines;
         EXPECT_EQ(run_theme(n, repeat("a\n", L)).out, CHECKING + PASSED);
         EXPECT_EQ(run_theme(n, repeat("a\n", L + 1)).out, CHECKING + err_line(L + 1, limits) + FAILED);
         EXPECT_EQ(run_theme(n, repeat("a;b;c\n", L)).out, CHECKING + PASSED);
         EXPECT_EQ(run_theme(n, repeat("a;b;c\n", L - 1) + "a;b;c;\n").out,
                   CHECKING + err_line(L, limits) + FAILED);
         // At a line end the bound is one subline higher than at ';'.
-        const int S = 3 * L;
+        const int S = facts::of(n).sublines;
         EXPECT_EQ(run_theme(n, repeat(";", S - 1) + "\n").out, CHECKING + PASSED);
         EXPECT_EQ(run_theme(n, repeat(";", S - 1) + "\n\n").out,
                   CHECKING + err_line(2, limits) + FAILED);
@@ -269,15 +233,22 @@ TEST_F(Profiles, TextBufferCut)
     const std::string bar_on_line_2 =
         CHECKING + err_line(2, "ERR: Unexpected conditional char after token -1: \"No token\"") +
         FAILED;
-    for (int n : {19, 21, 23, 24, 25}) {
+    // The program reads a byte per call: themes of the larger buffers run long.
+    constexpr int SMALL = 65536;
+    for (int n = 1; n <= 25; n++) {
+        const int B = facts::of(n).text_buffer;
+        if (B > SMALL)
+            continue;
         SCOPED_TRACE(id(n));
-        const int B = facts[n - 1].text_buffer;
         EXPECT_EQ(run_theme(n, theme(B - 2)).out, CHECKING + PASSED);
         EXPECT_EQ(run_theme(n, theme(B - 3)).out, bar_on_line_2);
         EXPECT_EQ(run_theme(n, theme(B + 10)).out, CHECKING + PASSED);
     }
-    // Where the buffer is larger, a theme of that size is read whole.
-    for (int n : {1, 17, 22, 23}) {
+    // Where the buffer is larger, a theme of the smallest buffer's size is
+    // read whole.
+    for (int n = 1; n <= 25; n++) {
+        if (facts::of(n).text_buffer <= 32768)
+            continue;
         SCOPED_TRACE(id(n));
         EXPECT_EQ(run_theme(n, theme(32768 - 2)).out, bar_on_line_2);
     }

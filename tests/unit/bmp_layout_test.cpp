@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bmp_decode.h"
+#include "this_profile.h"
 
 namespace {
 
@@ -263,33 +264,47 @@ TEST(BmpLayout, SizesOfSmallImages)
     }
 }
 
-struct full_screen {
-    int native;  // a full-screen image of 24 bits in the native layout
-    int mono;    // the same size from a one-bit source
-};
+// Bytes of an image of the whole display: two a pixel at depth 16; the grey
+// layouts pack four pixels of a column (vertical) or of a row (horizontal)
+// into a byte, or eight of a column into a 16-bit unit (interleaved); mono
+// packs eight of a column into a byte.
+int full_screen_mono()
+{
+    return this_profile.main.width * ((this_profile.main.height + 7) / 8);
+}
 
-// clang-format off
-const full_screen full[25] = {
-    {40960, 2560}, {77440, 4928}, {153600, 9600}, {77440, 4840}, {21120, 1320},   // t01-t05
-    {40960, 2560}, {77440, 4840}, {32768, 2048}, {153600, 9600}, {46464, 2992},   // t06-t10
-    {5120, 2560}, {5120, 2560}, {3850, 1932}, {5120, 2560}, {3072, 1536},         // t11-t15
-    {5120, 2560}, {153600, 9600}, {77440, 4840}, {16384, 1024}, {614400, 38400},  // t16-t20
-    {1024, 1024}, {2560, 2560}, {1024, 1024}, {896, 896}, {896, 896},             // t21-t25
-};
-// clang-format on
+int full_screen_native()
+{
+    const int w = this_profile.main.width, h = this_profile.main.height;
+    using enum facts::display_layout;
+    switch (this_profile.main.layout) {
+    case rgb565:
+    case rgb565_swapped:
+        return w * h * 2;
+    case grey2_vertical:
+        return w * ((h + 3) / 4);
+    case grey2_horizontal:
+        return (w + 3) / 4 * h;
+    case grey2_interleaved:
+        return w * ((h + 7) / 8) * 2;
+    case mono_vertical:
+        break;
+    }
+    return full_screen_mono();
+}
 
 TEST(BmpLayout, FullScreenImages)
 {
-    const full_screen &want = full[SKINLINT_PROFILE - 1];
-    bmp_builder colour(LCD_WIDTH, LCD_HEIGHT, 24);
-    colour.zero_rows(LCD_HEIGHT);
-    EXPECT_EQ(decode(colour).ret, want.native);
+    const int w = this_profile.main.width, h = this_profile.main.height;
+    bmp_builder colour(w, h, 24);
+    colour.zero_rows(h);
+    EXPECT_EQ(decode(colour).ret, full_screen_native());
 
     // A one-bit source is stored as mono on every profile.
-    bmp_builder one_bit(LCD_WIDTH, LCD_HEIGHT, 1);
-    one_bit.palette({grey(0), grey(255)}).zero_rows(LCD_HEIGHT);
+    bmp_builder one_bit(w, h, 1);
+    one_bit.palette({grey(0), grey(255)}).zero_rows(h);
     const decoded d = decode(one_bit);
-    EXPECT_EQ(d.ret, want.mono);
+    EXPECT_EQ(d.ret, full_screen_mono());
     EXPECT_EQ(d.out[0], 0xFF);  // every pixel is palette entry 0, black
 }
 

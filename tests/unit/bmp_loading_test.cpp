@@ -15,6 +15,7 @@
 #include "gwps.h"
 #include "screen_access.h"
 #include "skinlint.h"
+#include "this_profile.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(BmpLoading, BitmapsArePackedInSlotOrder)
     EXPECT_EQ(offset(d.img[3].bm), dd);
     EXPECT_EQ(offset(d.progressbar[1].bm), bar);
     EXPECT_EQ(d.img_buf_ptr - d.img_buf.data(), end);
-    EXPECT_EQ(d.img_buf_free, IMG_BUFSIZE - end);
+    EXPECT_EQ(d.img_buf_free, this_profile.img_buf - end);
 
     EXPECT_TRUE(d.img[0].loaded && d.img[1].loaded && d.img[2].loaded && d.img[3].loaded);
     EXPECT_FALSE(d.img[4].loaded);
@@ -142,7 +143,7 @@ TEST_F(BmpLoading, FailureResetsTheModel)
 
     const wps_data &d = model();
     EXPECT_EQ(d.img_buf_ptr, d.img_buf.data());
-    EXPECT_EQ(d.img_buf_free, IMG_BUFSIZE);
+    EXPECT_EQ(d.img_buf_free, this_profile.img_buf);
     EXPECT_FALSE(d.img[0].loaded);
     EXPECT_EQ(d.img[0].bm.data, nullptr);
     EXPECT_EQ(d.img_buf[0], 0);  // the pixels of image a are cleared too

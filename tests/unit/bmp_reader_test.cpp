@@ -17,6 +17,7 @@
 
 #include "bmp_decode.h"
 #include "byteorder.h"
+#include "this_profile.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct code_case {
 
 TEST(BmpReader, ReturnCodes)
 {
-    const int W = LCD_WIDTH;
+    const int W = this_profile.main.width;
     // Bytes a 2 x 2 image takes in the native layout.
     const int native_2x2 = decode(eight_bit().zero_rows(2)).ret;
     ASSERT_GT(native_2x2, 0);
@@ -95,7 +96,7 @@ TEST(BmpReader, ReturnCodes)
 // A file that fails several checks gets the code of the first.
 TEST(BmpReader, FirstFailureWins)
 {
-    const int W = LCD_WIDTH;
+    const int W = this_profile.main.width;
     const std::vector<code_case> cases = {
         {"short header of a too-wide image", [W] { return cut(bmp_builder(W + 1, 1, 24), 53); }, 64, -3},
         {"too wide and height INT_MIN", [W] { return bmp_builder(W + 1, INT_MIN, 24).bytes(); }, 64, -4},
@@ -118,7 +119,7 @@ TEST(BmpReader, WhatAFailureLeavesBehind)
 {
     // Before the size check nothing is written.
     for (const std::string &file :
-         {bmp_builder(LCD_WIDTH + 1, 3, 24).zero_rows(3).bytes(), bmp_builder(3, INT_MIN, 24).bytes()}) {
+         {bmp_builder(this_profile.main.width + 1, 3, 24).zero_rows(3).bytes(), bmp_builder(3, INT_MIN, 24).bytes()}) {
         const decoded d = decode(file, 64);
         EXPECT_LT(d.ret, 0);
         EXPECT_EQ(d.bm.width, NOT_WRITTEN);
@@ -296,7 +297,7 @@ TEST(BmpReader, TwentyFourAndThirtyTwoBitPixels)
 // bytes take all of it. Every depth decodes such rows into the same image.
 TEST(BmpReader, RowsAsWideAsTheDisplay)
 {
-    const int W = LCD_WIDTH;
+    const int W = this_profile.main.width;
     const decoded want = decode(bmp_builder(W, 2, 24).zero_rows(2));
     ASSERT_GT(want.ret, 0);
     const std::vector<bmp_builder> files = {

@@ -5,19 +5,20 @@
 #include <string>
 
 #include "parse_helpers.h"
+#include "this_profile.h"
 
 namespace {
 
 wps_data &d = model();
 
-constexpr int W = LCD_WIDTH;
-constexpr int H = LCD_HEIGHT;
+constexpr int W = this_profile.main.width;
+constexpr int H = this_profile.main.height;
 
 std::string string_at(int token) { return d.strings[d.tokens[token].value.i]; }
 
 TEST(AlbumArtLoadTag, FieldsLettersAndClamps)
 {
-    if constexpr (!profile.albumart) {
+    if constexpr (!this_profile.albumart) {
         GTEST_SKIP() << "no album art on this profile";
     } else {
         struct aa_case {
@@ -69,7 +70,7 @@ TEST(AlbumArtLoadTag, FieldsLettersAndClamps)
 
 TEST(AlbumArtLoadTag, BadDeclarations)
 {
-    if constexpr (!profile.albumart) {
+    if constexpr (!this_profile.albumart) {
         GTEST_SKIP() << "no album art on this profile";
     } else {
         const char *const bad[] = {
@@ -93,7 +94,7 @@ TEST(AlbumArtLoadTag, BadDeclarations)
 
 TEST(AlbumArtLoadTag, TheLastDeclarationReplacesEverything)
 {
-    if constexpr (!profile.albumart) {
+    if constexpr (!this_profile.albumart) {
         GTEST_SKIP() << "no album art on this profile";
     } else {
         ASSERT_TRUE(parse_text("%Cl|5|6|ld100|bi80|\n%Cl|1|2|||\n").ok);
@@ -108,7 +109,7 @@ TEST(AlbumArtLoadTag, TheLastDeclarationReplacesEverything)
 
 TEST(AlbumArtTag, ConditionOrDisplay)
 {
-    if constexpr (!profile.albumart) {
+    if constexpr (!this_profile.albumart) {
         // Without the rows, %C and %Cl are two-character unknown tags.
         EXPECT_EQ(parse_text("%?C<yes|no>").out, err_line(1, syntax_error(2, "String 'yes'")));
         EXPECT_EQ(d.tokens[1].type, WPS_TOKEN_UNKNOWN);

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "parse_helpers.h"
+#include "this_profile.h"
 
 namespace {
 
 wps_data &d = model();
 
-constexpr int W = LCD_WIDTH;
+constexpr int W = this_profile.main.width;
 constexpr int PB_SLOT = MAX_IMAGES;  // first progress-bar name slot
 constexpr int BACKDROP = 55;
 
@@ -222,7 +223,7 @@ TEST(PreloadDisplayTag, ImageAndSubImageLetters)
 
 TEST(BackdropTag, RecordsTheNameOnItsOwnLine)
 {
-    if constexpr (!profile.row_X) {
+    if constexpr (!facts::has_row(this_profile, "X")) {
         GTEST_SKIP() << "no backdrop tag on this profile";
     } else {
         struct x_case {

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "parse_helpers.h"
+#include "this_profile.h"
 
 namespace {
 
 wps_data &d = model();
 
-constexpr int W = LCD_WIDTH;
-constexpr int H = LCD_HEIGHT;
+constexpr int W = this_profile.main.width;
+constexpr int H = this_profile.main.height;
 
 // A %V line with the four geometry fields and defaults for the rest of the
 // profile's list (font, and the two colours above depth 1).
@@ -243,11 +244,11 @@ TEST(ViewportTag, RestartsTheCurrentLineAfterEarlierTokens)
 
 TEST(ViewportTag, RestartSkippedWhenTheSublineTableIsFull)
 {
-    // The line end opens subline MAX_SUBLINES, which has no record; a %V
-    // then must not write one.
-    const parse_run r = parse_text(repeat(";", MAX_SUBLINES - 1) + "\n" + full_vp());
+    // The line end opens the subline one past the table, which has no
+    // record; a %V then must not write one.
+    const parse_run r = parse_text(repeat(";", this_profile.sublines - 1) + "\n" + full_vp());
     ASSERT_TRUE(r.ok) << r.out;
-    EXPECT_EQ(d.num_sublines, MAX_SUBLINES);
+    EXPECT_EQ(d.num_sublines, this_profile.sublines);
     EXPECT_EQ(d.viewports[1].first_line, 1);
     EXPECT_EQ(d.lines[1].first_subline_idx, 0);
 }

@@ -14,6 +14,7 @@
 
 #include "misc.h"
 #include "parse_helpers.h"
+#include "this_profile.h"
 
 namespace fs = std::filesystem;
 
@@ -108,7 +109,7 @@ TEST_F(Loader, NothingToParse)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(d.num_viewports, 0);
         EXPECT_EQ(d.viewports[0].vp.y, 8);
-        EXPECT_EQ(d.viewports[0].vp.width, LCD_WIDTH);
+        EXPECT_EQ(d.viewports[0].vp.width, this_profile.main.width);
     }
 
     const parse_run missing = load((dir_ / "missing.wps").string(), 3);
@@ -141,8 +142,8 @@ TEST_F(Loader, SuccessfulLoad)
     const viewport &vp = d.viewports[0].vp;
     EXPECT_EQ(vp.x, 0);
     EXPECT_EQ(vp.y, 8);
-    EXPECT_EQ(vp.width, LCD_WIDTH);
-    EXPECT_EQ(vp.height, LCD_HEIGHT - 8);
+    EXPECT_EQ(vp.width, this_profile.main.width);
+    EXPECT_EQ(vp.height, this_profile.main.height - 8);
     EXPECT_EQ(vp.font, 1);
     EXPECT_EQ(vp.drawmode, 3);
     EXPECT_EQ(vp.fg_pattern, 0u);
@@ -151,7 +152,7 @@ TEST_F(Loader, SuccessfulLoad)
     EXPECT_EQ(d.viewports[0].last_line, d.num_lines - 1);
     EXPECT_EQ(d.num_lines, 2);
     EXPECT_EQ(d.img_buf_ptr, d.img_buf.data());
-    EXPECT_EQ(d.img_buf_free, IMG_BUFSIZE);
+    EXPECT_EQ(d.img_buf_free, this_profile.img_buf);
 }
 
 TEST_F(Loader, EveryLoadStartsFromAClearedModel)
@@ -184,13 +185,13 @@ TEST_F(Loader, FailedParseResetsTheModelAfterItsReport)
     EXPECT_EQ(d.viewports[0].vp.y, 0);
     EXPECT_EQ(d.img[0].display, -1);
     EXPECT_EQ(d.img[51].num_subimages, 1);
-    EXPECT_EQ(d.img_buf_free, IMG_BUFSIZE);
+    EXPECT_EQ(d.img_buf_free, this_profile.img_buf);
     EXPECT_FALSE(d.wps_loaded);
 }
 
 TEST_F(Loader, RemoteFlagSurvivesTheReset)
 {
-    if (!profile.has_remote)
+    if (this_profile.remote.depth == 0)
         GTEST_SKIP() << "no remote display record on this profile";
     d.remote_wps = true;
     const bool ok = load(file("r.wps", "a\n")).ok;
@@ -205,7 +206,7 @@ TEST_F(Loader, InitSetsOnlyItsOwnFields)
     std::memset(static_cast<void *>(&d), 0x5A, sizeof d);
     wps_data_init(&d);
     EXPECT_EQ(d.img_buf_ptr, d.img_buf.data());
-    EXPECT_EQ(d.img_buf_free, IMG_BUFSIZE);
+    EXPECT_EQ(d.img_buf_free, this_profile.img_buf);
     EXPECT_FALSE(d.wps_sb_tag);
     EXPECT_FALSE(d.show_sb_on_wps);
     EXPECT_FALSE(d.peak_meter_enabled);
@@ -226,9 +227,7 @@ TEST_F(Loader, InitSetsOnlyItsOwnFields)
 // while there is room for it.
 TEST_F(Loader, TextCutAtTheEndOfTheBuffer)
 {
-    std::size_t size = 0;
-    plugin_get_buffer(&size);
-    const std::size_t B = size;
+    const auto B = static_cast<std::size_t>(this_profile.text_buffer);
 
     // A first line of B - 2 characters and its line end fill the buffer: the
     // second line is dropped.

@@ -10,11 +10,13 @@
 #include <string>
 
 #include "misc.h"
+#include "this_profile.h"
 
 namespace {
 
 constexpr int UNSET = -12345;
 constexpr long NO_END = -1;  // parse_list returned null
+constexpr bool SWAPPED = this_profile.main.layout == facts::display_layout::rgb565_swapped;
 
 struct heap_text {
     std::unique_ptr<char[]> buf;
@@ -122,7 +124,7 @@ TEST(ParseList, ColourFieldsOnColourBuilds)
         EXPECT_EQ(run_int_list("dddddcc", "0|0|-|-|-|-|-", true).end, NO_END);
         return;
     }
-    const int red = LCD_PIXEL_LAYOUT == LAYOUT_RGB565_SWAPPED ? 0x00F8 : 0xF800;
+    const int red = SWAPPED ? 0x00F8 : 0xF800;
     EXPECT_EQ(plain.end, 6);
     EXPECT_EQ(plain.v[0], red);
     EXPECT_EQ(plain.set, 0x1u);
@@ -146,18 +148,15 @@ TEST(ParseList, ColourFieldsOnColourBuilds)
     const int_list_result all = run_int_list("dddddcc", "1|2|3|4|0|123456|00FF00", true);
     EXPECT_EQ(all.end, 23);
     EXPECT_EQ(all.set, 0x7Fu);
-    const bool swapped = LCD_PIXEL_LAYOUT == LAYOUT_RGB565_SWAPPED;
     EXPECT_EQ(all.v[4], 0);
-    EXPECT_EQ(all.v[5], swapped ? 0xAA11 : 0x11AA);
-    EXPECT_EQ(all.v[6], swapped ? 0xE007 : 0x07E0);
+    EXPECT_EQ(all.v[5], SWAPPED ? 0xAA11 : 0x11AA);
+    EXPECT_EQ(all.v[6], SWAPPED ? 0xE007 : 0x07E0);
 }
 
 TEST(ParseList, GreyFieldsWhereADisplayIsTwoBit)
 {
-    // t01 accepts "g" for its 2-bit remote record although its main display
-    // is colour.
-    EXPECT_EQ(PARSE_LIST_HAS_GREY,
-              SKINLINT_PROFILE == 1 || (SKINLINT_PROFILE >= 11 && SKINLINT_PROFILE <= 16));
+    // A 2-bit remote record counts too, beside a colour main display.
+    EXPECT_EQ(PARSE_LIST_HAS_GREY, this_profile.main.depth == 2 || this_profile.remote.depth == 2);
     if constexpr (!PARSE_LIST_HAS_GREY) {
         EXPECT_EQ(run_int_list("g", "3", true).end, NO_END);
         EXPECT_EQ(run_int_list("g", "-", true).end, NO_END);
@@ -180,7 +179,7 @@ TEST(ParseList, GreyFieldsWhereADisplayIsTwoBit)
 
 TEST(ParseList, LetterSetFollowsTheDisplays)
 {
-    EXPECT_EQ(PARSE_LIST_HAS_COLOUR, LCD_DEPTH == 16);
+    EXPECT_EQ(PARSE_LIST_HAS_COLOUR, this_profile.main.depth == 16);
     // The depth-1 builds read the viewport's five fields and nothing else.
     const int_list_result r = run_int_list("ddddd", "0|0|50|20|2|FF0000|", true);
     EXPECT_EQ(r.end, 11);
@@ -273,15 +272,13 @@ TEST(HexToRgb, PacksInTheMainDisplayLayout)
             {"080408", 0x0821, 0x2108},
         };
         // clang-format on
-        const bool swapped = LCD_PIXEL_LAYOUT == LAYOUT_RGB565_SWAPPED;
-        EXPECT_EQ(swapped, SKINLINT_PROFILE == 6 || SKINLINT_PROFILE == 7 ||
-                               SKINLINT_PROFILE == 8 || SKINLINT_PROFILE == 10);
+        EXPECT_EQ(LCD_PIXEL_LAYOUT == LAYOUT_RGB565_SWAPPED, SWAPPED);
         for (const auto &c : cases) {
             SCOPED_TRACE(c.hex);
             heap_text t(c.hex);
             int colour = UNSET;
             EXPECT_EQ(hex_to_rgb(t.get(), &colour), 0);
-            EXPECT_EQ(colour, swapped ? c.swapped : c.rgb565);
+            EXPECT_EQ(colour, SWAPPED ? c.swapped : c.rgb565);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "parse_helpers.h"
+#include "this_profile.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ struct desc_case {
 
 std::vector<desc_case> description_cases()
 {
-    const bool hold_text = SKINLINT_PROFILE == 17 || SKINLINT_PROFILE == 20;
+    const bool hold_text = this_profile.hold_text;
     std::vector<desc_case> c = {
         {kind::NO_TOKEN, 0, false, "No token"},
         {kind::UNKNOWN, 0, true, "Unknown token"},

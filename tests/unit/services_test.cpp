@@ -8,40 +8,33 @@
 
 #include "screen_access.h"
 #include "skinlint.h"
+#include "this_profile.h"
 
 namespace {
 
-struct remote_record {
-    int profile, w, h, depth;
-};
-constexpr remote_record remotes[] = {{1, 128, 96, 2}, {4, 128, 64, 1}, {11, 128, 64, 1}, {12, 128, 96, 2}};
-
 TEST(Services, RemoteDisplayRecord)
 {
-    const remote_record *want = nullptr;
-    for (const auto &r : remotes)
-        if (r.profile == SKINLINT_PROFILE)
-            want = &r;
-    if (!want) {
+    const facts::display &want = this_profile.remote;
+    if (want.depth == 0) {
         EXPECT_EQ(screens.size(), 1u);
         return;
     }
     ASSERT_EQ(screens.size(), 2u);
     const screen &s = screens.back();  // the remote record, second of two
     EXPECT_EQ(s.screen_type, SCREEN_REMOTE);
-    EXPECT_EQ(s.lcdwidth, want->w);
-    EXPECT_EQ(s.lcdheight, want->h);
-    EXPECT_EQ(s.depth, want->depth);
+    EXPECT_EQ(s.lcdwidth, want.width);
+    EXPECT_EQ(s.lcdheight, want.height);
+    EXPECT_EQ(s.depth, want.depth);
     EXPECT_FALSE(s.is_color);
     EXPECT_FALSE(s.has_disk_led);
     EXPECT_EQ(s.pixel_format, 0);
     ASSERT_NE(s.getwidth, nullptr);
-    EXPECT_EQ(s.getwidth(), want->w);
-    EXPECT_EQ(s.getheight(), want->h);
+    EXPECT_EQ(s.getwidth(), want.width);
+    EXPECT_EQ(s.getheight(), want.height);
     // Only the depth-2 remotes answer colour queries.
-    EXPECT_EQ(s.get_background != nullptr, want->depth == 2);
-    EXPECT_EQ(s.get_foreground != nullptr, want->depth == 2);
-    if (want->depth == 2) {
+    EXPECT_EQ(s.get_background != nullptr, want.depth == 2);
+    EXPECT_EQ(s.get_foreground != nullptr, want.depth == 2);
+    if (want.depth == 2) {
         EXPECT_EQ(s.get_background(), 0u);
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "parse_helpers.h"
+#include "this_profile.h"
 
 namespace {
 
@@ -80,39 +81,7 @@ constexpr row rows[] = {
 };
 // clang-format on
 
-// Rows each profile adds to or lacks against t01, and its row count with the
-// catch-all row.
-struct row_delta {
-    bool bc;
-    const char *missing;  // blank-separated row names
-    int rows;
-};
-// clang-format off
-constexpr row_delta deltas[25] = {
-    {false, "", 105}, {false, "", 105}, {true, "", 106}, {true, "", 106}, {false, "", 105},
-    {false, "", 105}, {true, "", 106}, {false, "", 105}, {true, "", 106}, {false, "bp", 104},
-    {true, "", 106}, {false, "", 105}, {true, "", 106}, {false, "bp", 104}, {false, "", 105},
-    {true, "", 106},
-    {false, "bp Cl C", 102},                     // t17
-    {false, "bp rp rr ra Cl C", 99},             // t18
-    {false, "bp Cl C", 102},                     // t19
-    {false, "bp Cl C", 102},                     // t20
-    {false, "bp Cl C X", 101},                   // t21
-    {false, "Cl C X", 102},                      // t22
-    {false, "bp rp rr ra Cl C X", 98},           // t23
-    {false, "bp rg xf Cl C X", 99},              // t24
-    {true, "lh rg xf Cl C X", 100},              // t25
-};
-// clang-format on
-const row_delta &delta = deltas[SKINLINT_PROFILE - 1];
-
-bool row_present(const char *name)
-{
-    if (std::strcmp(name, "bc") == 0)
-        return delta.bc;
-    const std::string missing = std::string(" ") + delta.missing + " ";
-    return missing.find(std::string(" ") + name + " ") == std::string::npos;
-}
+bool row_present(const char *name) { return facts::has_row(this_profile, name); }
 
 bool is_next_row(const char *name) { return name[0] == 'I' || name[0] == 'F' || name[0] == 'D'; }
 
@@ -121,7 +90,7 @@ TEST(TagTable, RowsOfThisProfile)
     int present = 0;
     for (const row &r : rows)
         present += row_present(r.name) ? 1 : 0;
-    ASSERT_EQ(present + 1, delta.rows) << "the expected-row table of this test is wrong";
+    ASSERT_EQ(present + 1, this_profile.tag_rows) << "the row list of this test is wrong";
 
     for (const row &r : rows) {
         if (!row_present(r.name))
@@ -229,39 +198,23 @@ TEST(TagTable, BackdropTagWithoutItsRow)
     EXPECT_EQ(r.out, err_line(1, invalid_char(1, "String 'bd.bmp'")));
 }
 
-// Numbers of the kinds that move between profiles.
-struct kind_numbers {
-    unsigned conditional, file_bitrate, artist, main_hold, viewport_enable;
-    unsigned rtc_begin, hour_cfg, rtc_end, vled;  // vled 0: no such kind
-    unsigned count;
-};
-constexpr kind_numbers t01_16{37, 44, 61, 75, 88, 17, 20, 36, 87, 89};
-constexpr kind_numbers no_art{37, 44, 59, 73, 86, 17, 20, 36, 85, 87};
-constexpr kind_numbers no_db{37, 41, 56, 70, 83, 17, 20, 36, 82, 84};
-constexpr kind_numbers t24{35, 42, 57, 71, 84, 15, 18, 34, 83, 85};
-constexpr kind_numbers t25{35, 42, 57, 71, 83, 15, 18, 34, 0, 84};
-constexpr const kind_numbers *numbers[25] = {
-    &t01_16, &t01_16, &t01_16, &t01_16, &t01_16, &t01_16, &t01_16, &t01_16, &t01_16,
-    &t01_16, &t01_16, &t01_16, &t01_16, &t01_16, &t01_16, &t01_16, &no_art, &no_db,
-    &no_art, &no_art, &no_art, &no_art, &no_db,  &t24,    &t25,
-};
-
+// Kinds that move between profiles, by their t01 numbers.
 TEST(TokenKinds, NumberedPerProfile)
 {
-    const kind_numbers &want = *numbers[SKINLINT_PROFILE - 1];
-    EXPECT_EQ(WPS_TOKEN_CONDITIONAL, want.conditional);
-    EXPECT_EQ(WPS_TOKEN_FILE_BITRATE, want.file_bitrate);
-    EXPECT_EQ(WPS_TOKEN_METADATA_ARTIST, want.artist);
-    EXPECT_EQ(WPS_TOKEN_MAIN_HOLD, want.main_hold);
-    EXPECT_EQ(WPS_VIEWPORT_ENABLE, want.viewport_enable);
-    EXPECT_EQ(WPS_TOKENS_RTC_BEGIN, want.rtc_begin);
-    EXPECT_EQ(WPS_TOKEN_RTC_12HOUR_CFG, want.hour_cfg);
-    EXPECT_EQ(WPS_TOKENS_RTC_END, want.rtc_end);
-    if (want.vled != 0) {
-        EXPECT_EQ(WPS_TOKEN_VLED_HDD, want.vled);
+    const auto number = [](unsigned t01) { return facts::renumbered(this_profile, t01); };
+    EXPECT_EQ(WPS_TOKEN_CONDITIONAL, number(37));
+    EXPECT_EQ(WPS_TOKEN_FILE_BITRATE, number(44));
+    EXPECT_EQ(WPS_TOKEN_METADATA_ARTIST, number(61));
+    EXPECT_EQ(WPS_TOKEN_MAIN_HOLD, number(75));
+    EXPECT_EQ(WPS_VIEWPORT_ENABLE, number(88));
+    EXPECT_EQ(WPS_TOKENS_RTC_BEGIN, number(17));
+    EXPECT_EQ(WPS_TOKEN_RTC_12HOUR_CFG, number(20));
+    EXPECT_EQ(WPS_TOKENS_RTC_END, number(36));
+    if (row_present("lh")) {
+        EXPECT_EQ(WPS_TOKEN_VLED_HDD, number(87));
     }
     // The last kind is the highest number, so the kinds run 0 .. count - 1.
-    EXPECT_EQ(WPS_VIEWPORT_ENABLE, want.count - 1);
+    EXPECT_EQ(WPS_VIEWPORT_ENABLE, static_cast<unsigned>(this_profile.token_kinds - 1));
     EXPECT_EQ(WPS_TOKEN_STRING, 3u);
 }
 

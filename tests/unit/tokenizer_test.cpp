@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "parse_helpers.h"
+#include "this_profile.h"
 
 namespace {
 
@@ -428,7 +429,7 @@ TEST(TokenizerLimits, StringSlots)
 
 TEST(TokenizerLimits, Lines)
 {
-    const int L = MAX_LINES;
+    const int L = this_profile.lines;
     parse_run r = parse_text(repeat("a\n", L - 1));
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(d.num_lines, L - 1);
@@ -453,12 +454,12 @@ TEST(TokenizerLimits, Lines)
 
 TEST(TokenizerLimits, SublinesAtSemicolon)
 {
-    const int L = MAX_LINES;
+    const int L = this_profile.lines;
     // Three sublines per line: the last line end opens the subline one past
     // the table, which gets no record.
     parse_run r = parse_text(repeat("a;b;c\n", L), 2);
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(d.num_sublines, MAX_SUBLINES);
+    EXPECT_EQ(d.num_sublines, this_profile.sublines);
     EXPECT_EQ(d.num_lines, L);
     const std::string last = "Line " + std::to_string(L - 1) +
                              " (num_sublines=3, first_subline=" + std::to_string(3 * (L - 1)) + ")\n";
@@ -469,7 +470,7 @@ TEST(TokenizerLimits, SublinesAtSemicolon)
     r = parse_text(repeat("a;b;c\n", L - 1) + "a;b;c;d\n");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.out, err_line(L, limits()));
-    EXPECT_EQ(d.num_sublines, MAX_SUBLINES - 1);
+    EXPECT_EQ(d.num_sublines, this_profile.sublines - 1);
 
     // One ';' more on the first line: the last line's second ';' fails.
     r = parse_text("a;b;c;d\n" + repeat("a;b;c\n", L - 1));
@@ -478,7 +479,7 @@ TEST(TokenizerLimits, SublinesAtSemicolon)
 
 TEST(TokenizerLimits, SublinesAtLineEnd)
 {
-    const int S = MAX_SUBLINES;
+    const int S = this_profile.sublines;
     // The first line end may open subline S; a second one may not.
     parse_run r = parse_text(repeat(";", S - 1) + "\n");
     EXPECT_TRUE(r.ok);
@@ -503,7 +504,7 @@ TEST(TokenizerLimits, SublinesAtLineEnd)
 TEST(TokenizerLimits, LineWithMoreThan127Sublines)
 {
     // The subline count of a line does not wrap: the dump lists every one.
-    const int n = MAX_SUBLINES - 1;
+    const int n = this_profile.sublines - 1;
     if (n < 128)
         GTEST_SKIP() << "no line can hold 128 sublines on this profile";
     const parse_run r = parse_text(repeat("x;", n - 1) + "x\n", 2);
