@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bmp_builder.h"
+#include "profile_facts.h"
 #include "runner.h"
 
 namespace {
@@ -19,19 +20,11 @@ struct display {
     int w, h, depth, img_buf;
 };
 
-// clang-format off
-const display displays[25] = {
-    {160, 128, 16,  46080}, {176, 220, 16,  87120}, {240, 320, 16, 172800}, {220, 176, 16,  87120},
-    {132,  80, 16,  23760}, {160, 128, 16,  46080}, {220, 176, 16,  87120}, {128, 128, 16,  36864},
-    {320, 240, 16, 172800}, {176, 132, 16,  52272}, {160, 128,  2,  10240}, {160, 128,  2,  10240},
-    {138, 110,  2,   7590}, {160, 128,  2,  10240}, {128,  96,  2,   6144}, {160, 128,  2,  10240},
-    {320, 240, 16, 172800}, {220, 176, 16,  87120}, {128,  64, 16,  18432}, {640, 480, 16, 691200},
-    {128,  64,  1,   3072}, {160, 128,  1,   7680}, {128,  64,  1,   3072}, {112,  64,  1,   2688},
-    {112,  64,  1,   2688},
-};
-// clang-format on
-
-const display &display_of(const std::string &id) { return displays[std::stoi(id.substr(1)) - 1]; }
+display display_of(const std::string &id)
+{
+    const facts::profile_fact &p = facts::of(std::stoi(id.substr(1)));
+    return {p.main.width, p.main.height, p.main.depth, p.img_buf};
+}
 
 const bmp_colour BLACK{0, 0, 0}, WHITE{255, 255, 255};
 
