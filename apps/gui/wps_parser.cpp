@@ -706,6 +706,16 @@ bool is_next_track_row(const wps_tag &tag)
     return tag.name[0] == 'I' || tag.name[0] == 'F' || tag.name[0] == 'D';
 }
 
+// The first row, in table order, whose name begins the text; the catch-all
+// row when no other does.
+const wps_tag &find_tag(const char *text)
+{
+    for (const auto &row : all_tags)
+        if (name_matches(row.name, text))
+            return row;
+    return all_tags.back();
+}
+
 }  // namespace
 
 /* ------------------------------------------------------------------------ */
@@ -765,13 +775,7 @@ static int parse_token(const char *wps_bufptr, struct wps_data *wps_data)
         break;
     }
 
-    const wps_tag *tag = &all_tags.back();
-    for (const auto &row : all_tags) {
-        if (name_matches(row.name, wps_bufptr)) {
-            tag = &row;
-            break;
-        }
-    }
+    const wps_tag *tag = &find_tag(wps_bufptr);
 
     int taglen = 0;
     if (tag->type == WPS_TOKEN_UNKNOWN) {
