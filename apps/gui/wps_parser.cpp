@@ -1,4 +1,17 @@
-// Theme loader, tokenizer, tag table and tag argument handlers.
+// Theme loader, tokenizer, tag table and tag argument handlers. The
+// sections stand in call order, each before the sections it calls, and
+// inside a section each function stands before the steps it calls:
+//   1. the model and the loader: wps_data_load and the model's set-up;
+//   2. the tokenizer: wps_parse, parse_token, the subline and line-end steps;
+//   3. the tag table all_tags and the lookup of a tag's row;
+//   4. the tag argument handlers, then the readers they share;
+//   5. the bitmap step: load_wps_bitmaps and the path it joins.
+// Some handlers share the tokenizer's module state. The text line counter
+// moves in the handlers that consume the rest of their line through
+// skip_end_of_line (parse_statusbar_enable, parse_statusbar_disable,
+// parse_viewport, parse_image_load, parse_image_special,
+// parse_albumart_load) and in parse_dir_level, which may take a line end as
+// its level; parse_albumart_conditional reads the conditional stack.
 #include "wps_parser.h"
 
 #include <fcntl.h>
