@@ -1,8 +1,10 @@
 // Theme loader, tokenizer, tag table and tag argument handlers. The
 // sections stand in call order, each before the sections it calls, and
 // inside a section each function stands before the steps it calls:
-//   1. the model and the loader: wps_data_load and the model's set-up;
-//   2. the tokenizer: wps_parse, parse_token, the subline and line-end steps;
+//   1. the model and the loader: wps_data_load, the model's set-up, the
+//      theme text read into the text buffer and the bitmap directory;
+//   2. the tokenizer: wps_parse with its line-end and string steps,
+//      parse_token, the subline and rest-of-line steps;
 //   3. the tag table all_tags and the lookup of a tag's row;
 //   4. the tag argument handlers, then the readers they share;
 //   5. the bitmap step: load_wps_bitmaps and the path it joins.
@@ -55,9 +57,13 @@ constexpr int MAX_PATH = 260;
 // Private functions, section by section in the order they stand below.
 static void wps_reset(struct wps_data *data);
 static void wps_images_clear(struct wps_data *data);
+static char *get_bmpdir(const char *theme_path, char (&bmpdir)[MAX_PATH]);
 
 static bool wps_parse(struct wps_data *data, const char *wps_bufptr);
+static enum wps_parse_error parse_line_end(struct wps_data *data);
 static enum wps_parse_error link_conditional_part(struct wps_data *data, wps_token_type type);
+static int parse_string(struct wps_data *data, const char *start, char *&stringbuf,
+                        int &stringbuf_used);
 static bool is_string_end(char c);
 static int parse_token(const char *wps_bufptr, struct wps_data *wps_data);
 static void wps_start_new_subline(struct wps_data *data);
@@ -145,18 +151,10 @@ bool wps_data_load(struct wps_data *wps_data, struct screen *display, const char
         return false;
     }
 
-    const int size = static_cast<int>(buffersize);
-    int start = 0;
-    while (read_line(fd, wps_buffer + start, size - start) > 0) {
-        start += static_cast<int>(std::strlen(wps_buffer + start));
-        if (start < size - 1) {
-            wps_buffer[start++] = '\n';
-            wps_buffer[start] = '\0';
-        }
-    }
+    const int length = wps_read_text(fd, wps_buffer, static_cast<int>(buffersize));
     close(fd);
 
-    if (start == 0)
+    if (length == 0)
         return false;
 
     bmp_names.fill(nullptr);
@@ -167,21 +165,8 @@ bool wps_data_load(struct wps_data *wps_data, struct screen *display, const char
     }
     wps_data->wps_loaded = true;
 
-    // The bitmaps live in the directory named like the theme without its
-    // last extension. A path with no '.' uses the whole path; a directory
-    // too long for the path buffer joins with no name, so each bitmap
-    // fails with an empty path rather than loading from a cut directory.
     char bmpdir[MAX_PATH];
-    const char *dot = std::strrchr(buf, '.');
-    const std::size_t dir_len = dot ? static_cast<std::size_t>(dot - buf) : std::strlen(buf);
-    char *dir = nullptr;
-    if (dir_len < MAX_PATH) {
-        std::memcpy(bmpdir, buf, dir_len);
-        bmpdir[dir_len] = '\0';
-        dir = bmpdir;
-    }
-
-    if (!load_wps_bitmaps(wps_data, dir)) {
+    if (!load_wps_bitmaps(wps_data, get_bmpdir(buf, bmpdir))) {
         wps_reset(wps_data);
         return false;
     }
@@ -220,6 +205,35 @@ static void wps_images_clear(struct wps_data *data)
         img.always_display = false;
         img.num_subimages = 1;
     }
+}
+
+int wps_read_text(int fd, char *buffer, int buffersize)
+{
+    int start = 0;
+    while (read_line(fd, buffer + start, buffersize - start) > 0) {
+        start += static_cast<int>(std::strlen(buffer + start));
+        if (start < buffersize - 1) {
+            buffer[start++] = '\n';
+            buffer[start] = '\0';
+        }
+    }
+    return start;
+}
+
+// The bitmaps live in the directory named like the theme without its last
+// extension. A path with no '.' uses the whole path; a directory too long
+// for the path buffer gives null, so each bitmap fails with an empty path
+// rather than loading from a cut directory.
+static char *get_bmpdir(const char *theme_path, char (&bmpdir)[MAX_PATH])
+{
+    const char *dot = std::strrchr(theme_path, '.');
+    const std::size_t dir_len =
+        dot ? static_cast<std::size_t>(dot - theme_path) : std::strlen(theme_path);
+    if (dir_len >= MAX_PATH)
+        return nullptr;
+    std::memcpy(bmpdir, theme_path, dir_len);
+    bmpdir[dir_len] = '\0';
+    return bmpdir;
 }
 
 int wps_subline_index(struct wps_data *data, int line, int subline)
@@ -298,25 +312,7 @@ static bool wps_parse(struct wps_data *data, const char *wps_bufptr)
             break;
 
         case '\n':
-            if (ps.level >= 0) {
-                fail = PARSE_FAIL_UNCLOSED_COND;
-                break;
-            }
-            // One past the subline table is allowed here: that subline
-            // gets no record.
-            if (data->num_sublines + 1 > MAX_SUBLINES) {
-                fail = PARSE_FAIL_LIMITS_EXCEEDED;
-                break;
-            }
-            ps.line++;
-            wps_start_new_subline(data);
-            data->num_lines++;
-            if (data->num_lines <= MAX_LINES - 1 && data->num_sublines <= MAX_SUBLINES - 1) {
-                data->lines[data->num_lines].first_subline_idx =
-                    static_cast<std::uint16_t>(data->num_sublines);
-                data->sublines[data->num_sublines].first_token_idx =
-                    static_cast<std::uint16_t>(data->num_tokens);
-            }
+            fail = parse_line_end(data);
             break;
 
         case '<':
@@ -349,37 +345,11 @@ static bool wps_parse(struct wps_data *data, const char *wps_bufptr)
 
         default: {
             const char *start = p - 1;
-            int len = 1;
-            while (!is_string_end(start[len]))
-                len++;
-
-            int index = -1;
-            for (int i = 0; i < data->num_strings; i++) {
-                const char *s = data->strings[i];
-                if (std::strncmp(s, start, len) == 0 && s[len] == '\0') {
-                    index = i;
-                    break;
-                }
-            }
-            if (index < 0) {
-                // Each string keeps its NUL, so the bytes used stay within
-                // the buffer.
-                if (stringbuf_used + len > STRING_BUFFER_SIZE - 1 ||
-                    data->num_strings > WPS_MAX_STRINGS - 1) {
-                    fail = PARSE_FAIL_LIMITS_EXCEEDED;
-                    break;
-                }
-                std::memcpy(stringbuf, start, len);
-                stringbuf[len] = '\0';
-                data->strings[data->num_strings] = stringbuf;
-                index = data->num_strings++;
-                stringbuf += len + 1;
-                stringbuf_used += len + 1;
-            }
-            data->tokens[n].type = WPS_TOKEN_STRING;
-            data->tokens[n].value.i = static_cast<std::uint16_t>(index);
-            data->num_tokens++;
-            p = start + len;
+            const int len = parse_string(data, start, stringbuf, stringbuf_used);
+            if (len == 0)
+                fail = PARSE_FAIL_LIMITS_EXCEEDED;
+            else
+                p = start + len;
             break;
         }
         }
@@ -397,6 +367,28 @@ static bool wps_parse(struct wps_data *data, const char *wps_bufptr)
     return fail == PARSE_OK;
 }
 
+// A line end outside a conditional closes the subline and the display line
+// and opens the next of each.
+static enum wps_parse_error parse_line_end(struct wps_data *data)
+{
+    if (ps.level >= 0)
+        return PARSE_FAIL_UNCLOSED_COND;
+    // One past the subline table is allowed here: that subline gets no
+    // record.
+    if (data->num_sublines + 1 > MAX_SUBLINES)
+        return PARSE_FAIL_LIMITS_EXCEEDED;
+    ps.line++;
+    wps_start_new_subline(data);
+    data->num_lines++;
+    if (data->num_lines <= MAX_LINES - 1 && data->num_sublines <= MAX_SUBLINES - 1) {
+        data->lines[data->num_lines].first_subline_idx =
+            static_cast<std::uint16_t>(data->num_sublines);
+        data->sublines[data->num_sublines].first_token_idx =
+            static_cast<std::uint16_t>(data->num_tokens);
+    }
+    return PARSE_OK;
+}
+
 // '|' and '>': store the next part of the innermost conditional and link
 // the part before it there.
 static enum wps_parse_error link_conditional_part(struct wps_data *data, wps_token_type type)
@@ -410,6 +402,45 @@ static enum wps_parse_error link_conditional_part(struct wps_data *data, wps_tok
     data->tokens[ps.lastcond[ps.level]].value.i = static_cast<std::uint16_t>(n);
     data->num_tokens++;
     return PARSE_OK;
+}
+
+// A literal string from `start` up to the next character that ends one. A
+// string met before is stored once; the token refers to it. Returns the
+// characters covered, at least one, or 0 when a new string finds the string
+// buffer or the string slots full; then no token is stored.
+static int parse_string(struct wps_data *data, const char *start, char *&stringbuf,
+                        int &stringbuf_used)
+{
+    int len = 1;
+    while (!is_string_end(start[len]))
+        len++;
+
+    int index = -1;
+    for (int i = 0; i < data->num_strings; i++) {
+        const char *s = data->strings[i];
+        if (std::strncmp(s, start, len) == 0 && s[len] == '\0') {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0) {
+        // Each string keeps its NUL, so the bytes used stay within the
+        // buffer.
+        if (stringbuf_used + len > STRING_BUFFER_SIZE - 1 ||
+            data->num_strings > WPS_MAX_STRINGS - 1)
+            return 0;
+        std::memcpy(stringbuf, start, len);
+        stringbuf[len] = '\0';
+        data->strings[data->num_strings] = stringbuf;
+        index = data->num_strings++;
+        stringbuf += len + 1;
+        stringbuf_used += len + 1;
+    }
+    struct wps_token &token = data->tokens[data->num_tokens];
+    token.type = WPS_TOKEN_STRING;
+    token.value.i = static_cast<std::uint16_t>(index);
+    data->num_tokens++;
+    return len;
 }
 
 static bool is_string_end(char c)
