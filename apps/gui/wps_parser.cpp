@@ -48,9 +48,11 @@ constexpr int MAX_OPEN_LEVEL = WPS_MAX_COND_LEVEL - 2;
 
 // File names of the bitmaps to load, pointing into the theme text.
 std::array<const char *, BMP_NAME_SLOTS> bmp_names;
-constexpr int BACKDROP_SLOT = 55;
-constexpr int PROGRESSBAR_SLOT = MAX_IMAGES;  // first of the three bar slots
-constexpr int MAX_PATH = 260;
+
+constexpr int MAX_PATH = 260;  // the bitmap directory, and a path joined from it
+// Characters of the path buffer a bitmap name may never take, however short
+// the directory: a name must be shorter than the buffer less these.
+constexpr int IMAGE_NAME_RESERVE = 11;
 
 }  // namespace
 
@@ -949,7 +951,7 @@ static int parse_image_special(const char *wps_bufptr, struct wps_token *, struc
     const char *eol = find_line_end(name);
     if (!eol || !find_before(name, eol, '|'))
         return -1;
-    if constexpr (BMP_NAME_SLOTS > BACKDROP_SLOT)
+    if constexpr (HAS_BACKDROP)
         bmp_names[BACKDROP_SLOT] = name;
     else
         return -1;  // no backdrop on this build; its row is absent
@@ -1234,7 +1236,8 @@ static bool load_wps_bitmaps(struct wps_data *wps_data, char *bmpdir)
 {
     char img_path[MAX_PATH];
 
-    for (int n = 0; n < MAX_IMAGES + MAX_PROGRESSBARS; n++) {
+    // Every image and progress-bar slot, on every profile.
+    for (int n = 0; n < BACKDROP_SLOT; n++) {
         if (!bmp_names[n])
             continue;
         get_image_filename(bmp_names[n], bmpdir, img_path, MAX_PATH);
@@ -1260,7 +1263,7 @@ static bool load_wps_bitmaps(struct wps_data *wps_data, char *bmpdir)
         }
     }
 
-    if constexpr (BMP_NAME_SLOTS > BACKDROP_SLOT) {
+    if constexpr (HAS_BACKDROP) {
         if (bmp_names[BACKDROP_SLOT]) {
             get_image_filename(bmp_names[BACKDROP_SLOT], bmpdir, img_path, MAX_PATH);
             if (!load_wps_backdrop(img_path))
@@ -1277,7 +1280,8 @@ static char *get_image_filename(const char *start, const char *bmpdir, char *buf
     if (!end || !bmpdir)
         return nullptr;
     const std::size_t name_len = static_cast<std::size_t>(end - start);
-    if (name_len >= static_cast<std::size_t>(buf_size - 11))
+    const int name_limit = buf_size - IMAGE_NAME_RESERVE;
+    if (name_len >= static_cast<std::size_t>(name_limit))
         return nullptr;
     const std::size_t dir_len = std::strlen(bmpdir);
     if (dir_len + 1 + name_len + 1 > static_cast<std::size_t>(buf_size))
