@@ -238,11 +238,6 @@ static char *get_bmpdir(const char *theme_path, char (&bmpdir)[MAX_PATH])
     return bmpdir;
 }
 
-int wps_subline_index(struct wps_data *data, int line, int subline)
-{
-    return data->lines[line].first_subline_idx + subline;
-}
-
 int wps_first_token_index(struct wps_data *data, int line, int subline)
 {
     return data->sublines[wps_subline_index(data, line, subline)].first_token_idx;
@@ -254,6 +249,11 @@ int wps_last_token_index(struct wps_data *data, int line, int subline)
     if (idx < data->num_sublines - 1)
         return data->sublines[idx + 1].first_token_idx - 1;
     return data->num_tokens - 1;
+}
+
+int wps_subline_index(struct wps_data *data, int line, int subline)
+{
+    return data->lines[line].first_subline_idx + subline;
 }
 
 const char *wps_bmp_name(int slot)
