@@ -2,8 +2,10 @@
 // parse results.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "lcd.h"
 #include "profiles.h"
@@ -234,13 +236,26 @@ struct wps_viewport {
 };
 
 struct wps_line {
-    // Wide enough for every subline a line can hold on any profile (582 on
-    // the largest), so the count never wraps.
+    // Wide enough for every subline a line can hold on any profile, so the
+    // count never wraps.
     std::int16_t num_sublines;
     std::int8_t curr_subline;
     std::uint16_t first_subline_idx;
     std::int32_t subline_expire_time;
 };
+
+namespace profile_data {
+constexpr int most_sublines_of_any_profile()
+{
+    int most = 0;
+    for (const auto &p : table)
+        most = std::max(most, max_sublines_of(p));
+    return most;
+}
+static_assert(most_sublines_of_any_profile() <=
+                  std::numeric_limits<decltype(wps_line::num_sublines)>::max(),
+              "a line's subline count must hold every subline of the largest table");
+}  // namespace profile_data
 
 struct wps_subline {
     std::uint16_t first_token_idx;
@@ -267,8 +282,8 @@ struct wps_data {
     std::array<struct progressbar, MAX_PROGRESSBARS> progressbar;
     std::int16_t progressbar_count;
     bool peak_meter_enabled;
-    // Album art (t01 to t16) and the remote flag (t01, t04, t11, t12) are
-    // carried by every build and written only where the profile has them.
+    // The album-art fields and the remote flag are carried by every build
+    // and written only where the profile has album art or a remote display.
     std::uint8_t wps_uses_albumart;
     std::int16_t albumart_x;
     std::int16_t albumart_y;

@@ -101,7 +101,10 @@ constexpr int img_buf_size_of(const target_profile &p)
 {
     return p.main.width * p.main.height * (p.main.depth + 2) / 8;
 }
-constexpr int bmp_name_slots_of(const target_profile &p) { return p.main.depth > 1 ? 56 : 55; }
+// A backdrop exists only behind a display deeper than one bit. Its bitmap
+// name slot and the backdrop step of the bitmap load derive from this; the
+// table's row_X column must agree (asserted where the slots are laid out).
+constexpr bool has_backdrop_of(const target_profile &p) { return p.main.depth > 1; }
 
 inline constexpr int LCD_WIDTH = profile.main.width;
 inline constexpr int LCD_HEIGHT = profile.main.height;
@@ -110,7 +113,7 @@ inline constexpr pixel_layout LCD_PIXEL_LAYOUT = profile.main.layout;
 inline constexpr int MAX_LINES = max_lines_of(profile);
 inline constexpr int MAX_SUBLINES = max_sublines_of(profile);
 inline constexpr int IMG_BUFSIZE = img_buf_size_of(profile);
-inline constexpr int BMP_NAME_SLOTS = bmp_name_slots_of(profile);
+inline constexpr bool HAS_BACKDROP = has_backdrop_of(profile);
 
 namespace profile_data {
 constexpr bool derived_figures_match()
