@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "gwps.h"
 #include "screen_access.h"
@@ -38,6 +41,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (!mkdtemp(tmpl))
         return 1;
     dir = tmpl;
+    // The scratch directory goes with the run, however many inputs it took.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    });
     theme_path = dir + "/t.wps";
     mkdir((dir + "/t").c_str(), 0700);
     return 0;
