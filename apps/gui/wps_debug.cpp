@@ -28,6 +28,9 @@ struct desc_row {
     const char *tail = "";  // after it
 };
 
+// The hold mode has its own text only where the profile gives it one.
+constexpr shape hold_shape = profile.hold_text ? shape::text : shape::code;
+
 // One row per kind in canonical order. A kind the profile lacks keeps its
 // row, but no token carries its number, so the row is never selected.
 // clang-format off
@@ -107,7 +110,7 @@ constexpr auto desc_table = std::to_array<desc_row>({
     {kind::METADATA_COMMENT,              shape::next_text,   "track comment"},
     {kind::REPEAT_MODE,                   shape::text,        "mode repeat"},
     {kind::PLAYBACK_STATUS,               shape::text,        "mode playback"},
-    {kind::MAIN_HOLD,                     profile.hold_text ? shape::text : shape::code, "mode hold"},
+    {kind::MAIN_HOLD,                     hold_shape,         "mode hold"},
     {kind::PROGRESSBAR,                   shape::text,        "progressbar"},
     {kind::PEAKMETER,                     shape::text,        "peakmeter"},
     {kind::VOLUME,                        shape::text,        "volume"},
