@@ -2,6 +2,9 @@
 // error line of a failed parse.
 #include "wps_debug.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,116 +16,162 @@ constexpr int DESC_SIZE = 64;
 
 const char *next_str(bool next) { return next ? "next " : ""; }
 
+// How a description shows its token's value: not at all, after the
+// next-track prefix, or between the row's two texts as the character, the
+// string or the number; `code` is the default text with the kind's number.
+enum class shape : std::uint8_t { code, text, next_text, character, string, number, next_number };
+
+struct desc_row {
+    kind k;  // the row's own kind, so the order is checked at build time
+    shape how;
+    const char *text = "";  // before the value
+    const char *tail = "";  // after it
+};
+
+// The hold mode has its own text only where the profile gives it one.
+constexpr shape hold_shape = profile.hold_text ? shape::text : shape::code;
+
+// One row per kind in canonical order. A kind the profile lacks keeps its
+// row, but no token carries its number, so the row is never selected.
+// clang-format off
+constexpr auto desc_table = std::to_array<desc_row>({
+    {kind::NO_TOKEN,                      shape::text,        "No token"},
+    {kind::UNKNOWN,                       shape::text,        "Unknown token"},
+    {kind::CHARACTER,                     shape::character,   "Character '", "'"},
+    {kind::STRING,                        shape::string,      "String '", "'"},
+    {kind::ALIGN_LEFT,                    shape::text,        "align left"},
+    {kind::ALIGN_CENTER,                  shape::text,        "align center"},
+    {kind::ALIGN_RIGHT,                   shape::text,        "align right"},
+    {kind::SUBLINE_TIMEOUT,               shape::number,      "subline timeout value: "},
+    {kind::BATTERY_PERCENT,               shape::text,        "battery percentage"},
+    {kind::BATTERY_VOLTS,                 shape::text,        "battery voltage"},
+    {kind::BATTERY_TIME,                  shape::text,        "battery time left"},
+    {kind::BATTERY_CHARGER_CONNECTED,     shape::text,        "battery charger connected"},
+    {kind::BATTERY_CHARGING,              shape::text,        "battery charging"},
+    {kind::BATTERY_SLEEPTIME,             shape::text,        "sleep timer"},
+    {kind::SOUND_PITCH,                   shape::text,        "pitch value"},
+    {kind::REPLAYGAIN,                    shape::text,        "replaygain"},
+    {kind::CROSSFADE,                     shape::text,        "crossfade"},
+    {kind::RTC_BEGIN,                     shape::code},
+    {kind::RTC_DAY_OF_MONTH,              shape::text,        "rtc: day of month (01..31)"},
+    {kind::RTC_DAY_OF_MONTH_BLANK_PADDED, shape::text,        "rtc: day of month, blank padded ( 1..31)"},
+    {kind::RTC_12HOUR_CFG,                shape::code},
+    {kind::RTC_HOUR_24_ZERO_PADDED,       shape::text,        "rtc: hour (00..23)"},
+    {kind::RTC_HOUR_24,                   shape::text,        "rtc: hour ( 0..23)"},
+    {kind::RTC_HOUR_12_ZERO_PADDED,       shape::text,        "rtc: hour (01..12)"},
+    {kind::RTC_HOUR_12,                   shape::text,        "rtc: hour ( 1..12)"},
+    {kind::RTC_MONTH,                     shape::text,        "rtc: month (01..12)"},
+    {kind::RTC_MINUTE,                    shape::text,        "rtc: minute (00..59)"},
+    {kind::RTC_SECOND,                    shape::text,        "rtc: second (00..59)"},
+    {kind::RTC_YEAR_2_DIGITS,             shape::text,        "rtc: last two digits of year (00..99)"},
+    {kind::RTC_YEAR_4_DIGITS,             shape::text,        "rtc: year (1970...)"},
+    {kind::RTC_AM_PM_UPPER,               shape::text,        "rtc: upper case AM or PM indicator"},
+    {kind::RTC_AM_PM_LOWER,               shape::text,        "rtc: lower case am or pm indicator"},
+    {kind::RTC_WEEKDAY_NAME,              shape::text,        "rtc: abbreviated weekday name (Sun..Sat)"},
+    {kind::RTC_MONTH_NAME,                shape::text,        "rtc: abbreviated month name (Jan..Dec)"},
+    {kind::RTC_DAY_OF_WEEK_START_MON,     shape::text,        "rtc: day of week (1..7); 1 is Monday"},
+    {kind::RTC_DAY_OF_WEEK_START_SUN,     shape::text,        "rtc: day of week (0..6); 0 is Sunday"},
+    {kind::RTC_END,                       shape::code},
+    {kind::CONDITIONAL,                   shape::number,      "conditional, ", " options"},
+    {kind::CONDITIONAL_START,             shape::number,      "conditional start, next cond: "},
+    {kind::CONDITIONAL_OPTION,            shape::number,      "conditional option, next cond: "},
+    {kind::CONDITIONAL_END,               shape::text,        "conditional end"},
+    {kind::DATABASE_PLAYCOUNT,            shape::text,        "track playcount (database)"},
+    {kind::DATABASE_RATING,               shape::text,        "track rating (database)"},
+    {kind::DATABASE_AUTOSCORE,            shape::text,        "track autoscore (database)"},
+    {kind::FILE_BITRATE,                  shape::next_text,   "file bitrate"},
+    {kind::FILE_CODEC,                    shape::next_text,   "file codec"},
+    {kind::FILE_FREQUENCY,                shape::next_text,   "file audio frequency in Hz"},
+    {kind::FILE_FREQUENCY_KHZ,            shape::next_text,   "file audio frequency in KHz"},
+    {kind::FILE_NAME,                     shape::next_text,   "file name"},
+    {kind::FILE_NAME_WITH_EXTENSION,      shape::next_text,   "file name with extension"},
+    {kind::FILE_PATH,                     shape::next_text,   "file path"},
+    {kind::FILE_SIZE,                     shape::next_text,   "file size"},
+    {kind::FILE_VBR,                      shape::next_text,   "file is vbr"},
+    {kind::FILE_DIRECTORY,                shape::next_number, "file directory, level: "},
+    {kind::IMAGE_BACKDROP,                shape::text,        "backdrop image"},
+    {kind::IMAGE_PROGRESS_BAR,            shape::text,        "progressbar bitmap"},
+    {kind::IMAGE_PRELOAD,                 shape::text,        "preload image"},
+    {kind::IMAGE_PRELOAD_DISPLAY,         shape::number,      "display preloaded image "},
+    {kind::IMAGE_DISPLAY,                 shape::text,        "display image"},
+    {kind::ALBUMART_DISPLAY,              shape::text,        "album art display"},
+    {kind::ALBUMART_FOUND,                shape::next_text,   "track album art conditional"},
+    {kind::METADATA_ARTIST,               shape::next_text,   "track artist"},
+    {kind::METADATA_COMPOSER,             shape::next_text,   "track composer"},
+    {kind::METADATA_ALBUM_ARTIST,         shape::next_text,   "track album artist"},
+    {kind::METADATA_GROUPING,             shape::next_text,   "track grouping"},
+    {kind::METADATA_ALBUM,                shape::next_text,   "track album"},
+    {kind::METADATA_GENRE,                shape::next_text,   "track genre"},
+    {kind::METADATA_DISC_NUMBER,          shape::next_text,   "track disc"},
+    {kind::METADATA_TRACK_NUMBER,         shape::next_text,   "track number"},
+    {kind::METADATA_TRACK_TITLE,          shape::next_text,   "track title"},
+    {kind::METADATA_VERSION,              shape::next_text,   "track ID3 version"},
+    {kind::METADATA_YEAR,                 shape::next_text,   "track year"},
+    {kind::METADATA_COMMENT,              shape::next_text,   "track comment"},
+    {kind::REPEAT_MODE,                   shape::text,        "mode repeat"},
+    {kind::PLAYBACK_STATUS,               shape::text,        "mode playback"},
+    {kind::MAIN_HOLD,                     hold_shape,         "mode hold"},
+    {kind::PROGRESSBAR,                   shape::text,        "progressbar"},
+    {kind::PEAKMETER,                     shape::text,        "peakmeter"},
+    {kind::VOLUME,                        shape::text,        "volume"},
+    {kind::TRACK_ELAPSED_PERCENT,         shape::text,        "played percentage of track"},
+    {kind::TRACK_TIME_ELAPSED,            shape::text,        "time elapsed in track"},
+    {kind::TRACK_TIME_REMAINING,          shape::text,        "time remaining in track"},
+    {kind::TRACK_LENGTH,                  shape::text,        "track length"},
+    {kind::PLAYLIST_ENTRIES,              shape::text,        "number of entries in playlist"},
+    {kind::PLAYLIST_NAME,                 shape::text,        "playlist name"},
+    {kind::PLAYLIST_POSITION,             shape::text,        "position in playlist"},
+    {kind::PLAYLIST_SHUFFLE,              shape::text,        "playlist shuffle mode"},
+    {kind::VLED_HDD,                      shape::code},
+    {kind::VIEWPORT_ENABLE,               shape::number,      "enable VP:"},
+});
+// clang-format on
+
+constexpr bool desc_rows_in_kind_order()
+{
+    for (std::size_t i = 0; i < desc_table.size(); ++i)
+        if (desc_table[i].k != static_cast<kind>(i))
+            return false;
+    return true;
+}
+static_assert(desc_table.size() == static_cast<std::size_t>(kind::COUNT),
+              "one description row per token kind");
+static_assert(desc_rows_in_kind_order(), "description rows out of kind order");
+
+// A number above the profile's last kind has no row of its own.
+constexpr desc_row no_row{kind::COUNT, shape::code};
+
+const desc_row &desc_row_of(unsigned type)
+{
+    const kind k = kind_of_number(type);
+    return k == kind::COUNT ? no_row : desc_table[static_cast<std::size_t>(k)];
+}
+
 char *get_token_desc(struct wps_token *token, struct wps_data *data, char *buf, int bufsize)
 {
-    const bool next = token->next;
-    const unsigned type = token->type;
+    const desc_row &row = desc_row_of(token->type);
     const std::size_t size = static_cast<std::size_t>(bufsize);
+    // The model holds numbers up to 65535 unsigned; every one fits an int.
+    const int number = static_cast<int>(token->value.i);
 
     // The values are arguments, never part of the format, so a '%' in a
     // character or string is copied as it is.
-    auto text = [&](const char *s) { std::snprintf(buf, size, "%s", s); };
-    auto with_next = [&](const char *s) { std::snprintf(buf, size, "%s%s", next_str(next), s); };
-    auto number = [&](const char *fmt) { std::snprintf(buf, size, fmt, token->value.i); };
-
-    switch (kind_of_number(type)) {
-    case kind::NO_TOKEN: text("No token"); break;
-    case kind::UNKNOWN: text("Unknown token"); break;
-    case kind::CHARACTER: std::snprintf(buf, size, "Character '%c'", token->value.c); break;
-    case kind::STRING:
-        std::snprintf(buf, size, "String '%s'", data->strings[token->value.i]);
+    switch (row.how) {
+    case shape::code:
+        std::snprintf(buf, size, "FIXME (code: %d)", static_cast<int>(token->type));
         break;
-    case kind::ALIGN_LEFT: text("align left"); break;
-    case kind::ALIGN_CENTER: text("align center"); break;
-    case kind::ALIGN_RIGHT: text("align right"); break;
-    case kind::SUBLINE_TIMEOUT: number("subline timeout value: %d"); break;
-    case kind::BATTERY_PERCENT: text("battery percentage"); break;
-    case kind::BATTERY_VOLTS: text("battery voltage"); break;
-    case kind::BATTERY_TIME: text("battery time left"); break;
-    case kind::BATTERY_CHARGER_CONNECTED: text("battery charger connected"); break;
-    case kind::BATTERY_CHARGING: text("battery charging"); break;
-    case kind::BATTERY_SLEEPTIME: text("sleep timer"); break;
-    case kind::SOUND_PITCH: text("pitch value"); break;
-    case kind::REPLAYGAIN: text("replaygain"); break;
-    case kind::CROSSFADE: text("crossfade"); break;
-    case kind::RTC_DAY_OF_MONTH: text("rtc: day of month (01..31)"); break;
-    case kind::RTC_DAY_OF_MONTH_BLANK_PADDED: text("rtc: day of month, blank padded ( 1..31)"); break;
-    case kind::RTC_HOUR_24_ZERO_PADDED: text("rtc: hour (00..23)"); break;
-    case kind::RTC_HOUR_24: text("rtc: hour ( 0..23)"); break;
-    case kind::RTC_HOUR_12_ZERO_PADDED: text("rtc: hour (01..12)"); break;
-    case kind::RTC_HOUR_12: text("rtc: hour ( 1..12)"); break;
-    case kind::RTC_MONTH: text("rtc: month (01..12)"); break;
-    case kind::RTC_MINUTE: text("rtc: minute (00..59)"); break;
-    case kind::RTC_SECOND: text("rtc: second (00..59)"); break;
-    case kind::RTC_YEAR_2_DIGITS: text("rtc: last two digits of year (00..99)"); break;
-    case kind::RTC_YEAR_4_DIGITS: text("rtc: year (1970...)"); break;
-    case kind::RTC_AM_PM_UPPER: text("rtc: upper case AM or PM indicator"); break;
-    case kind::RTC_AM_PM_LOWER: text("rtc: lower case am or pm indicator"); break;
-    case kind::RTC_WEEKDAY_NAME: text("rtc: abbreviated weekday name (Sun..Sat)"); break;
-    case kind::RTC_MONTH_NAME: text("rtc: abbreviated month name (Jan..Dec)"); break;
-    case kind::RTC_DAY_OF_WEEK_START_MON: text("rtc: day of week (1..7); 1 is Monday"); break;
-    case kind::RTC_DAY_OF_WEEK_START_SUN: text("rtc: day of week (0..6); 0 is Sunday"); break;
-    case kind::CONDITIONAL: number("conditional, %d options"); break;
-    case kind::CONDITIONAL_START: number("conditional start, next cond: %d"); break;
-    case kind::CONDITIONAL_OPTION: number("conditional option, next cond: %d"); break;
-    case kind::CONDITIONAL_END: text("conditional end"); break;
-    case kind::DATABASE_PLAYCOUNT: text("track playcount (database)"); break;
-    case kind::DATABASE_RATING: text("track rating (database)"); break;
-    case kind::DATABASE_AUTOSCORE: text("track autoscore (database)"); break;
-    case kind::FILE_BITRATE: with_next("file bitrate"); break;
-    case kind::FILE_CODEC: with_next("file codec"); break;
-    case kind::FILE_FREQUENCY: with_next("file audio frequency in Hz"); break;
-    case kind::FILE_FREQUENCY_KHZ: with_next("file audio frequency in KHz"); break;
-    case kind::FILE_NAME: with_next("file name"); break;
-    case kind::FILE_NAME_WITH_EXTENSION: with_next("file name with extension"); break;
-    case kind::FILE_PATH: with_next("file path"); break;
-    case kind::FILE_SIZE: with_next("file size"); break;
-    case kind::FILE_VBR: with_next("file is vbr"); break;
-    case kind::FILE_DIRECTORY:
-        std::snprintf(buf, size, "%sfile directory, level: %d", next_str(next), token->value.i);
+    case shape::text: std::snprintf(buf, size, "%s", row.text); break;
+    case shape::next_text: std::snprintf(buf, size, "%s%s", next_str(token->next), row.text); break;
+    case shape::character:
+        std::snprintf(buf, size, "%s%c%s", row.text, token->value.c, row.tail);
         break;
-    case kind::IMAGE_BACKDROP: text("backdrop image"); break;
-    case kind::IMAGE_PROGRESS_BAR: text("progressbar bitmap"); break;
-    case kind::IMAGE_PRELOAD: text("preload image"); break;
-    case kind::IMAGE_PRELOAD_DISPLAY: number("display preloaded image %d"); break;
-    case kind::IMAGE_DISPLAY: text("display image"); break;
-    case kind::ALBUMART_DISPLAY: text("album art display"); break;
-    case kind::ALBUMART_FOUND: with_next("track album art conditional"); break;
-    case kind::METADATA_ARTIST: with_next("track artist"); break;
-    case kind::METADATA_COMPOSER: with_next("track composer"); break;
-    case kind::METADATA_ALBUM_ARTIST: with_next("track album artist"); break;
-    case kind::METADATA_GROUPING: with_next("track grouping"); break;
-    case kind::METADATA_ALBUM: with_next("track album"); break;
-    case kind::METADATA_GENRE: with_next("track genre"); break;
-    case kind::METADATA_DISC_NUMBER: with_next("track disc"); break;
-    case kind::METADATA_TRACK_NUMBER: with_next("track number"); break;
-    case kind::METADATA_TRACK_TITLE: with_next("track title"); break;
-    case kind::METADATA_VERSION: with_next("track ID3 version"); break;
-    case kind::METADATA_YEAR: with_next("track year"); break;
-    case kind::METADATA_COMMENT: with_next("track comment"); break;
-    case kind::REPEAT_MODE: text("mode repeat"); break;
-    case kind::PLAYBACK_STATUS: text("mode playback"); break;
-    case kind::MAIN_HOLD:
-        if constexpr (profile.hold_text)
-            text("mode hold");
-        else
-            std::snprintf(buf, size, "FIXME (code: %d)", type);
+    case shape::string:
+        std::snprintf(buf, size, "%s%s%s", row.text, data->strings[token->value.i], row.tail);
         break;
-    case kind::PROGRESSBAR: text("progressbar"); break;
-    case kind::PEAKMETER: text("peakmeter"); break;
-    case kind::VOLUME: text("volume"); break;
-    case kind::TRACK_ELAPSED_PERCENT: text("played percentage of track"); break;
-    case kind::TRACK_TIME_ELAPSED: text("time elapsed in track"); break;
-    case kind::TRACK_TIME_REMAINING: text("time remaining in track"); break;
-    case kind::TRACK_LENGTH: text("track length"); break;
-    case kind::PLAYLIST_ENTRIES: text("number of entries in playlist"); break;
-    case kind::PLAYLIST_NAME: text("playlist name"); break;
-    case kind::PLAYLIST_POSITION: text("position in playlist"); break;
-    case kind::PLAYLIST_SHUFFLE: text("playlist shuffle mode"); break;
-    case kind::VIEWPORT_ENABLE: number("enable VP:%d"); break;
-    // RTC_BEGIN, RTC_12HOUR_CFG, RTC_END, VLED_HDD and numbers the profile
-    // does not have.
-    default: std::snprintf(buf, size, "FIXME (code: %d)", type); break;
+    case shape::number: std::snprintf(buf, size, "%s%d%s", row.text, number, row.tail); break;
+    case shape::next_number:
+        std::snprintf(buf, size, "%s%s%d%s", next_str(token->next), row.text, number, row.tail);
+        break;
     }
     return buf;
 }
@@ -147,7 +196,7 @@ void dump_wps_tokens(struct wps_data *data)
         if (wps_verbose_level > 2) {
             for (int j = 0; j < indent; j++)
                 std::printf("\t");
-            std::printf("[%3d] = (%2d) %s\n", i, token->type, buf);
+            std::printf("[%3d] = (%2d) %s\n", i, static_cast<int>(token->type), buf);
         }
     }
 
@@ -206,7 +255,7 @@ void print_line_info(struct wps_data *data)
             for (int i = wvp.first_line; i <= wvp.last_line; i++) {
                 const struct wps_line &line = data->lines[i];
                 std::printf("Line %2d (num_sublines=%d, first_subline=%d)\n", i, line.num_sublines,
-                            line.first_subline_idx);
+                            static_cast<int>(line.first_subline_idx));
                 for (int j = 0; j < line.num_sublines; j++) {
                     const int idx = line.first_subline_idx + j;
                     // A viewport that restarts a line near the end of the
@@ -216,7 +265,8 @@ void print_line_info(struct wps_data *data)
                         break;
                     const struct wps_subline &subline = data->sublines[idx];
                     std::printf("    Subline %d: first_token=%3d, last_token=%3d", j,
-                                subline.first_token_idx, wps_last_token_index(data, i, j));
+                                static_cast<int>(subline.first_token_idx),
+                                wps_last_token_index(data, i, j));
                     if (subline.line_type & REFRESH_SCROLL)
                         std::printf(", scrolled");
                     else if (subline.line_type & REFRESH_PROGRESSBAR)
