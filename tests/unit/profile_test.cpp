@@ -5,6 +5,7 @@
 #include "screen_access.h"
 #include "skinlint.h"
 #include "this_profile.h"
+#include "wps_parser.h"
 
 namespace {
 
