@@ -276,12 +276,12 @@ std::uint8_t widen6(unsigned c) { return static_cast<std::uint8_t>(c << 2 | c >>
 constexpr bool indexed(int depth) { return depth <= 8; }
 
 // Expands a stored row of `Depth`-bit palette indices, at the start of
-// `buf`, into one index a byte: index x in byte x, taken from the top bits
-// of its byte leftmost first. It runs from the last byte back to the first,
+// `buf`, into one index a byte: index x in byte x, the leftmost pixel of a
+// stored byte in its top bits. It runs from the last byte back to the first,
 // so each byte is read before indices overwrite it. The bits of the last
-// byte beyond the width become indices too, which nothing reads; they fit,
-// since a whole last byte of indices is at most 7 more than the W of the
-// widest row, in a buffer of 4 * W bytes.
+// byte beyond the width become indices too, which nothing reads.
+static_assert(std::tuple_size_v<row_buffer> >= LCD_WIDTH + 7,
+              "a last byte's indices past the widest row still fit");
 template <int Depth>
 void expand_indices(row_buffer &buf, std::size_t width)
 {
@@ -316,8 +316,9 @@ rgb_union pixel_colour(const unsigned char *raw, std::size_t x)
             px.red = widen5(word >> 11 & 0x1Fu);
         }
     } else if constexpr (Depth == 24) {
-        const std::uint32_t value = htole32(static_cast<unsigned>(raw[3 * x + 2]) << 16 |
-                                            static_cast<unsigned>(raw[3 * x + 1]) << 8 | raw[3 * x]);
+        const std::uint32_t value =
+            htole32(static_cast<unsigned>(raw[3 * x + 2]) << 16 |
+                    static_cast<unsigned>(raw[3 * x + 1]) << 8 | raw[3 * x]);
         std::memcpy(&px, &value, sizeof px);
     } else {
         static_assert(Depth == 32);  // the stored bytes as they stand
@@ -445,10 +446,11 @@ long read_palette(int fd, const header_fields &h, palette_table &palette)
 }
 
 // Brings the descriptor, `position` bytes into the file, to the first stored
-// row at `off_bits`. A file seeks there, and a position at or past its end
-// shows up as a short first row. A pipe or FIFO cannot seek: it reads on to
-// an offset ahead, discarding the bytes in `scratch`, and cannot go back to
-// one behind. False when the rows at `off_bits` cannot be reached.
+// row at `off_bits`. A file seeks there; the seek's result is not examined,
+// and a position at or past the end shows up as a short first row. A pipe or
+// FIFO cannot seek (ESPIPE): it reads on to an offset ahead, discarding the
+// bytes in `scratch`, and cannot go back to one behind. False when the rows
+// at `off_bits` cannot be reached.
 bool move_to_rows(int fd, std::uint32_t off_bits, std::uint64_t position, row_buffer &scratch)
 {
     if (lseek(fd, static_cast<off_t>(off_bits), SEEK_SET) >= 0 || errno != ESPIPE)
@@ -475,7 +477,7 @@ bool read_rows(int fd, const header_fields &h, bool at_rows, const palette_table
 {
     // Accepted depths are at most 32 bits and width at most W, so a stored
     // row fits the buffer: the row's bits rounded up to 32-bit words.
-    const auto row_bytes = static_cast<std::size_t>(
+    const auto padded_width = static_cast<std::size_t>(
         ((static_cast<std::int64_t>(h.width) * h.bit_count + 31) >> 3) & ~std::int64_t{3});
     std::array<std::uint16_t, PALETTE_ENTRIES> palette_values{};
     if constexpr (indexed(Depth)) {
@@ -487,7 +489,8 @@ bool read_rows(int fd, const header_fields &h, bool at_rows, const palette_table
     const int rowstop = h.top_down ? h.height : -1;
     const int rowstep = h.top_down ? 1 : -1;
     for (int row = rowstart; row != rowstop; row += rowstep) {
-        if (!at_rows || read_bytes(fd, bmpbuf.data(), row_bytes) != static_cast<long>(row_bytes))
+        if (!at_rows ||
+            read_bytes(fd, bmpbuf.data(), padded_width) != static_cast<long>(padded_width))
             return false;
         if constexpr (indexed(Depth)) {
             if constexpr (Depth < 8)
@@ -571,10 +574,10 @@ int read_bmp_fd(int fd, struct bitmap *bm, int maxsize, int format)
     if (h.width == 0)
         return 0;
 
+    constexpr auto read_native = read_rows_of_depth<LCD_PIXEL_LAYOUT>;
+    constexpr auto read_mono = read_rows_of_depth<LAYOUT_MONO_VERTICAL>;
     const bool complete =
-        native ? read_rows_of_depth<LCD_PIXEL_LAYOUT>(depth, fd, h, at_rows, palette, bmpbuf, bm->data)
-               : read_rows_of_depth<LAYOUT_MONO_VERTICAL>(depth, fd, h, at_rows, palette, bmpbuf,
-                                                          bm->data);
+        (native ? read_native : read_mono)(depth, fd, h, at_rows, palette, bmpbuf, bm->data);
     return complete ? static_cast<int>(totalsize) : SHORT_ROW;
 }
 
