@@ -62,18 +62,16 @@ constexpr std::uint32_t BI_BITFIELDS = 3;
 constexpr std::size_t MASKS_SIZE = 12;
 
 // The reader's failures, by the step that finds them. A failed open or
-// header read is reported as its own result n scaled: n * 10 - 1 for the
-// open, n * 10 - 2 for the header read.
-constexpr int OPEN_FAILED = 1;
-constexpr int HEADER_READ_FAILED = 2;
+// header read passes on the call's own result times 10, less 1 for the open
+// and 2 for the header read.
+int open_failed(int fd) { return fd * 10 - 1; }
+int header_read_failed(long n) { return static_cast<int>(n) * 10 - 2; }
 constexpr int SHORT_HEADER = -3;
 constexpr int BAD_WIDTH = -4;
 constexpr int TOO_LARGE = -6;
 constexpr int SHORT_PALETTE = -7;
 constexpr int UNSUPPORTED = -8;
 constexpr int SHORT_ROW = -9;  // also: the rows at off_bits cannot be reached
-
-int failed_call(long n, int step) { return static_cast<int>(n) * 10 - step; }
 
 constexpr int PALETTE_ENTRIES = 256;
 
@@ -404,7 +402,7 @@ int read_header(int fd, header_fields &h)
     std::array<unsigned char, HEADER_SIZE> header{};
     const long got = read_bytes(fd, header.data(), header.size());
     if (got < 0)
-        return failed_call(got, HEADER_READ_FAILED);
+        return header_read_failed(got);
     if (got != static_cast<long>(header.size()))
         return SHORT_HEADER;
 
@@ -586,7 +584,7 @@ int read_bmp_file(const char *filename, struct bitmap *bm, int maxsize, int form
     // O_RDONLY delivers the bytes unchanged; there is no text mode here.
     const int fd = open(filename, O_RDONLY);
     if (fd < 0)
-        return failed_call(fd, OPEN_FAILED);
+        return open_failed(fd);
     const int ret = read_bmp_fd(fd, bm, maxsize, format);
     close(fd);
     return ret;
