@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bmp.h"
 #include "bmp_builder.h"
@@ -42,6 +44,25 @@ void BM_read_bmp_24bit_full_screen(benchmark::State &state)
     decode(state, bmp_builder(LCD_WIDTH, LCD_HEIGHT, 24).zero_rows(LCD_HEIGHT).bytes());
 }
 BENCHMARK(BM_read_bmp_24bit_full_screen);
+
+// A grey ramp of 256 entries and rows that run through it, so the grey and
+// mono conversions see every brightness.
+void BM_read_bmp_8bit_full_screen(benchmark::State &state)
+{
+    bmp_builder b(LCD_WIDTH, LCD_HEIGHT, 8);
+    for (int i = 0; i < 256; i++) {
+        const auto v = static_cast<std::uint8_t>(i);
+        b.palette({{v, v, v}});
+    }
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < LCD_WIDTH; x++)
+        row.push_back(static_cast<std::uint8_t>(x % 256));
+    row.resize((row.size() + 3) / 4 * 4, 0);
+    for (int y = 0; y < LCD_HEIGHT; y++)
+        b.raw_row(row);
+    decode(state, b.bytes());
+}
+BENCHMARK(BM_read_bmp_8bit_full_screen);
 
 void BM_read_bmp_1bit_full_screen(benchmark::State &state)
 {

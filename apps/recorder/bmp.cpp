@@ -1,15 +1,18 @@
 // BMP reader: checks a BMP file's header against the main display and the
-// caller's buffer, decodes each stored row into 32-bit intermediate pixels and
+// caller's buffer, then decodes each stored row's pixels into colours and
 // stores them in the main display's layout or in one-bit mono.
 #include "bmp.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "byteorder.h"
 
@@ -55,28 +58,43 @@ constexpr std::size_t CLR_USED = 46;
 constexpr std::uint32_t BI_RGB = 0;
 constexpr std::uint32_t BI_BITFIELDS = 3;
 
+// The three masks of compression 3: 4 bytes each, red, green, blue.
+constexpr std::size_t MASKS_SIZE = 12;
+
+// The reader's failures, by the step that finds them. A failed open or
+// header read passes on the call's own result times 10, less 1 for the open
+// and 2 for the header read.
+int open_failed(int fd) { return fd * 10 - 1; }
+int header_read_failed(long n) { return static_cast<int>(n) * 10 - 2; }
+constexpr int SHORT_HEADER = -3;
+constexpr int BAD_WIDTH = -4;
+constexpr int TOO_LARGE = -6;
+constexpr int SHORT_PALETTE = -7;
+constexpr int UNSUPPORTED = -8;
+constexpr int SHORT_ROW = -9;  // also: the rows at off_bits cannot be reached
+
 constexpr int PALETTE_ENTRIES = 256;
 
-// One intermediate pixel, in the byte order of a BMP palette entry and of a
-// stored 32-bit pixel, so both are copied in unchanged. The conversions read
-// only red, green and blue.
+// One colour, in the byte order of a BMP palette entry and of a stored
+// 32-bit pixel, so both are copied in unchanged. The conversions read only
+// red, green and blue.
 struct rgb_union {
     std::uint8_t blue;
     std::uint8_t green;
     std::uint8_t red;
     std::uint8_t reserved;
 };
-static_assert(sizeof(rgb_union) == 4, "an intermediate pixel is one 32-bit word");
+static_assert(sizeof(rgb_union) == 4, "a colour is one 32-bit word");
 
 using palette_table = std::array<rgb_union, PALETTE_ENTRIES>;
 
-// One row of the widest accepted image: first its raw bytes (a stored row of
-// up to 32 bits per pixel fits in W words), then its intermediate pixels.
-using row_buffer = std::array<std::uint32_t, LCD_WIDTH>;
+// The raw bytes of one stored row of the widest accepted image: a row of up
+// to 32 bits per pixel fits in 4 bytes a pixel.
+using row_buffer = std::array<unsigned char, 4 * static_cast<std::size_t>(LCD_WIDTH)>;
 
 // The accepted mask triples, red, green, blue, as the 12 bytes stand in a
 // file. The row number says how the pixels are decoded.
-constexpr std::array<std::array<unsigned char, 12>, 3> bitfields{{
+constexpr std::array<std::array<unsigned char, MASKS_SIZE>, 3> bitfields{{
     {0x00, 0x7C, 0x00, 0x00, 0xE0, 0x03, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00},  // 0: 5-5-5
     {0x00, 0xF8, 0x00, 0x00, 0xE0, 0x07, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00},  // 1: 5-6-5
     {0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00},  // 2: 8-8-8
@@ -109,22 +127,66 @@ unsigned brightness(rgb_union color)
 }
 
 // The conversions below serve only some displays' layouts; a profile may
-// leave some of them unused.
+// leave some of them unused. Fixed tables stand in for the per-pixel
+// arithmetic where they give the same values.
 
-// 0 (darkest) to 3 (brightest).
-[[maybe_unused]] unsigned grey_level(rgb_union color)
+// Grey level 0 (darkest) to 3 (brightest) by brightness.
+[[maybe_unused]] constexpr std::array<std::uint8_t, 256> grey_levels = [] {
+    std::array<std::uint8_t, 256> levels{};
+    for (unsigned b = 0; b < levels.size(); b++)
+        levels[b] = static_cast<std::uint8_t>((3u * b + b / 64u + 127u) / 256u);
+    return levels;
+}();
+static_assert(grey_levels[42] == 0 && grey_levels[43] == 1 && grey_levels[127] == 1 &&
+              grey_levels[128] == 2 && grey_levels[212] == 2 && grey_levels[213] == 3);
+
+[[maybe_unused]] unsigned grey_level(rgb_union color) { return grey_levels[brightness(color)]; }
+
+// 5-6-5 rounding of one 8-bit component. The offset 127 rather than 128
+// keeps 255 at exactly 31 and 63.
+constexpr unsigned round5(unsigned c) { return (31u * c + c / 8u + 127u) / 256u; }
+constexpr unsigned round6(unsigned c) { return (63u * c + c / 4u + 127u) / 256u; }
+static_assert(round5(4) == 0 && round5(5) == 1 && round5(250) == 30 && round5(251) == 31 &&
+              round5(255) == 31 && round6(2) == 0 && round6(3) == 1 && round6(255) == 63);
+
+// One component's field of a 5-6-5 unit, by component value.
+template <unsigned (*Round)(unsigned), unsigned Shift>
+constexpr std::array<std::uint16_t, 256> rgb565_field()
 {
-    const unsigned b = brightness(color);
-    return (3u * b + b / 64u + 127u) / 256u;
+    std::array<std::uint16_t, 256> field{};
+    for (unsigned c = 0; c < field.size(); c++)
+        field[c] = static_cast<std::uint16_t>(Round(c) << Shift);
+    return field;
 }
+[[maybe_unused]] constexpr auto red565 = rgb565_field<round5, 11>();
+[[maybe_unused]] constexpr auto green565 = rgb565_field<round6, 5>();
+[[maybe_unused]] constexpr auto blue565 = rgb565_field<round5, 0>();
 
 [[maybe_unused]] std::uint16_t rgb565(rgb_union color)
 {
-    // The offset 127 rather than 128 keeps 255 at exactly 31 and 63.
-    const unsigned r = (31u * color.red + color.red / 8u + 127u) / 256u;
-    const unsigned g = (63u * color.green + color.green / 4u + 127u) / 256u;
-    const unsigned b = (31u * color.blue + color.blue / 8u + 127u) / 256u;
-    return static_cast<std::uint16_t>(r << 11 | g << 5 | b);
+    return static_cast<std::uint16_t>(red565[color.red] | green565[color.green] |
+                                      blue565[color.blue]);
+}
+
+// The value that `Layout` stores for a colour, before it is placed: a
+// 16-bit colour unit, a 2-bit grey value, the interleaved bit pattern of
+// one, or the mono bit (1 for a dark pixel).
+template <pixel_layout Layout>
+std::uint16_t stored_value(rgb_union color)
+{
+    if constexpr (Layout == LAYOUT_RGB565) {
+        return rgb565(color);
+    } else if constexpr (Layout == LAYOUT_RGB565_SWAPPED) {
+        const std::uint16_t unit = rgb565(color);
+        return static_cast<std::uint16_t>(unit << 8 | unit >> 8);
+    } else if constexpr (Layout == LAYOUT_GREY2_VERTICAL || Layout == LAYOUT_GREY2_HORIZONTAL) {
+        return static_cast<std::uint16_t>(3 - grey_level(color));
+    } else if constexpr (Layout == LAYOUT_GREY2_INTERLEAVED) {
+        return vi_pattern[grey_level(color)];
+    } else {
+        static_assert(Layout == LAYOUT_MONO_VERTICAL);
+        return brightness(color) <= 127 ? 1 : 0;
+    }
 }
 
 // Output size in bytes of a w x h image in `layout`, exact in 64 bits.
@@ -162,41 +224,27 @@ std::int64_t image_size(pixel_layout layout, std::int64_t w, std::int64_t h)
     std::memcpy(data + 2 * index, &unit, 2);
 }
 
-rgb_union pixel_at(const row_buffer &buf, int col)
-{
-    rgb_union px;
-    std::memcpy(&px, &buf[static_cast<std::size_t>(col)], sizeof px);
-    return px;
-}
-
-// Stores the w intermediate pixels of image row `row` in `Layout`. The
-// output was zeroed first, so layouts with several pixels per unit OR their
-// bits in.
-template <pixel_layout Layout>
-void store_row(unsigned char *data, const row_buffer &buf, int row, int w)
+// Places the stored values of the w pixels of image row `row`, value(col)
+// for columns 0 to w - 1, in `Layout`. The output was zeroed first, so
+// layouts with several pixels per unit OR their bits in.
+template <pixel_layout Layout, class Values>
+void store_row(unsigned char *data, int row, int w, Values value)
 {
     const auto r = static_cast<std::size_t>(row);
     const auto width = static_cast<std::size_t>(w);
     if constexpr (Layout == LAYOUT_RGB565 || Layout == LAYOUT_RGB565_SWAPPED) {
-        for (int col = 0; col < w; col++) {
-            std::uint16_t unit = rgb565(pixel_at(buf, col));
-            if constexpr (Layout == LAYOUT_RGB565_SWAPPED)
-                unit = static_cast<std::uint16_t>(unit << 8 | unit >> 8);
-            put_unit(data, r * width + static_cast<std::size_t>(col), unit);
-        }
+        for (std::size_t col = 0; col < width; col++)
+            put_unit(data, r * width + col, value(col));
     } else if constexpr (Layout == LAYOUT_GREY2_VERTICAL) {
         const unsigned shift = 2 * (r % 4);
-        for (int col = 0; col < w; col++) {
-            const unsigned value = 3 - grey_level(pixel_at(buf, col));
-            data[r / 4 * width + static_cast<std::size_t>(col)] |=
-                static_cast<unsigned char>(value << shift);
-        }
+        for (std::size_t col = 0; col < width; col++)
+            data[r / 4 * width + col] |= static_cast<unsigned char>(value(col) << shift);
     } else if constexpr (Layout == LAYOUT_GREY2_HORIZONTAL) {
         unsigned char *out = data + r * ((width + 3) / 4);
         unsigned acc = 0;
         int shift = 6;
-        for (int col = 0; col < w; col++) {
-            acc |= (3 - grey_level(pixel_at(buf, col))) << shift;
+        for (std::size_t col = 0; col < width; col++) {
+            acc |= static_cast<unsigned>(value(col)) << shift;
             shift -= 2;
             if (shift < 0) {
                 *out++ = static_cast<unsigned char>(acc);
@@ -208,18 +256,13 @@ void store_row(unsigned char *data, const row_buffer &buf, int row, int w)
             *out = static_cast<unsigned char>(acc);
     } else if constexpr (Layout == LAYOUT_GREY2_INTERLEAVED) {
         const unsigned shift = r % 8;
-        for (int col = 0; col < w; col++) {
-            const std::uint16_t bits = vi_pattern[grey_level(pixel_at(buf, col))];
-            or_unit(data, r / 8 * width + static_cast<std::size_t>(col),
-                    static_cast<std::uint16_t>(bits << shift));
-        }
+        for (std::size_t col = 0; col < width; col++)
+            or_unit(data, r / 8 * width + col, static_cast<std::uint16_t>(value(col) << shift));
     } else {
         static_assert(Layout == LAYOUT_MONO_VERTICAL);
-        const auto bit = static_cast<unsigned char>(1u << (r % 8));
-        for (int col = 0; col < w; col++) {
-            if (brightness(pixel_at(buf, col)) <= 127)  // a set bit is a dark pixel
-                data[r / 8 * width + static_cast<std::size_t>(col)] |= bit;
-        }
+        const unsigned bit = 1u << (r % 8);
+        for (std::size_t col = 0; col < width; col++)  // the value is 0 or 1
+            data[r / 8 * width + col] |= static_cast<unsigned char>(bit * value(col));
     }
 }
 
@@ -227,54 +270,59 @@ void store_row(unsigned char *data, const row_buffer &buf, int row, int w)
 std::uint8_t widen5(unsigned c) { return static_cast<std::uint8_t>(c << 3 | c >> 2); }
 std::uint8_t widen6(unsigned c) { return static_cast<std::uint8_t>(c << 2 | c >> 4); }
 
-// Expands the raw bytes of one stored row, at the start of `buf`, into w
-// intermediate pixels in words 0 to w - 1. It runs from the last pixel back
-// to the first: no pixel's raw bytes lie beyond its own word, so nothing is
-// overwritten before it is read.
-void expand_row(row_buffer &buf, int w, int depth, const palette_table &palette)
+// Depths whose pixels are palette indices.
+constexpr bool indexed(int depth) { return depth <= 8; }
+
+// Expands a stored row of `Depth`-bit palette indices, at the start of
+// `buf`, into one index a byte: index x in byte x, the leftmost pixel of a
+// stored byte in its top bits. It runs from the last byte back to the first,
+// so each byte is read before indices overwrite it. The bits of the last
+// byte beyond the width become indices too, which nothing reads.
+static_assert(std::tuple_size_v<row_buffer> >= LCD_WIDTH + 7,
+              "a last byte's indices past the widest row still fit");
+template <int Depth>
+void expand_indices(row_buffer &buf, std::size_t width)
 {
-    const auto *raw = reinterpret_cast<const unsigned char *>(buf.data());
-    for (int x = w - 1; x >= 0; x--) {
-        const auto i = static_cast<std::size_t>(x);
-        rgb_union px{};
-        switch (depth) {
-        case 1:
-            px = palette[(raw[i / 8] >> (7 - i % 8)) & 1u];
-            break;
-        case 4:
-            px = palette[i % 2 ? raw[i / 2] & 0x0Fu : raw[i / 2] >> 4];
-            break;
-        case 8:
-            px = palette[raw[i]];
-            break;
-        case 15:
-        case 16: {
-            std::uint16_t word;
-            std::memcpy(&word, raw + 2 * i, 2);
-            word = letoh16(word);
-            px.blue = widen5(word & 0x1Fu);
-            if (depth == 15) {
-                px.green = widen5(word >> 5 & 0x1Fu);
-                px.red = widen5(word >> 10 & 0x1Fu);
-            } else {
-                px.green = widen6(word >> 5 & 0x3Fu);
-                px.red = widen5(word >> 11 & 0x1Fu);
-            }
-            break;
-        }
-        case 24: {
-            const std::uint32_t value =
-                htole32(static_cast<unsigned>(raw[3 * i + 2]) << 16 |
-                        static_cast<unsigned>(raw[3 * i + 1]) << 8 | raw[3 * i]);
-            std::memcpy(&px, &value, sizeof px);
-            break;
-        }
-        default:  // 32: the stored bytes as they stand
-            std::memcpy(&px, raw + 4 * i, sizeof px);
-            break;
-        }
-        std::memcpy(&buf[i], &px, sizeof px);
+    constexpr std::size_t per_byte = 8 / Depth;
+    constexpr unsigned mask = (1u << Depth) - 1;
+    for (std::size_t byte = (width + per_byte - 1) / per_byte; byte-- > 0;) {
+        const unsigned bits = buf[byte];
+        unsigned char *out = &buf[byte * per_byte];
+        // Unrolled at compile time, so that every shift is a constant.
+        [&]<std::size_t... K>(std::index_sequence<K...>) {
+            ((out[K] = static_cast<unsigned char>(bits >> (8 - Depth * (K + 1)) & mask)), ...);
+        }(std::make_index_sequence<per_byte>{});
     }
+}
+
+// The colour of pixel x of a stored row of `Depth` bits per pixel (15: 16-bit
+// words of 5 bits per colour; 16: words of 5-6-5 bits).
+template <int Depth>
+rgb_union pixel_colour(const unsigned char *raw, std::size_t x)
+{
+    rgb_union px{};
+    if constexpr (Depth == 15 || Depth == 16) {
+        std::uint16_t word;
+        std::memcpy(&word, raw + 2 * x, 2);
+        word = letoh16(word);
+        px.blue = widen5(word & 0x1Fu);
+        if constexpr (Depth == 15) {
+            px.green = widen5(word >> 5 & 0x1Fu);
+            px.red = widen5(word >> 10 & 0x1Fu);
+        } else {
+            px.green = widen6(word >> 5 & 0x3Fu);
+            px.red = widen5(word >> 11 & 0x1Fu);
+        }
+    } else if constexpr (Depth == 24) {
+        const std::uint32_t value =
+            htole32(static_cast<unsigned>(raw[3 * x + 2]) << 16 |
+                    static_cast<unsigned>(raw[3 * x + 1]) << 8 | raw[3 * x]);
+        std::memcpy(&px, &value, sizeof px);
+    } else {
+        static_assert(Depth == 32);  // the stored bytes as they stand
+        std::memcpy(&px, raw + 4 * x, sizeof px);
+    }
+    return px;
 }
 
 // The decoding depth of an accepted pair of bit_count and compression, or 0
@@ -303,7 +351,8 @@ int accepted_depth(unsigned bit_count, std::uint32_t compression, const palette_
         return 0;
     int row = -1;
     for (int n = 0; n < static_cast<int>(bitfields.size()); n++) {
-        if (std::memcmp(palette.data(), bitfields[static_cast<std::size_t>(n)].data(), 12) == 0) {
+        const auto &masks = bitfields[static_cast<std::size_t>(n)];
+        if (std::memcmp(palette.data(), masks.data(), MASKS_SIZE) == 0) {
             row = n;
             break;
         }
@@ -335,103 +384,199 @@ long read_bytes(int fd, void *buf, std::size_t count)
     return static_cast<long>(done);
 }
 
-}  // namespace
+// The header fields that the reader uses, decoded.
+struct header_fields {
+    std::int32_t width;
+    std::int32_t height;  // the magnitude of the stored height
+    bool top_down;        // a negative stored height
+    unsigned bit_count;
+    std::uint32_t compression;
+    std::uint32_t clr_used;
+    std::uint32_t off_bits;
+};
 
-int read_bmp_fd(int fd, struct bitmap *bm, int maxsize, int format)
+// Reads the 54 header bytes and checks the width and the height. The result
+// is 0, or the failure.
+int read_header(int fd, header_fields &h)
 {
     std::array<unsigned char, HEADER_SIZE> header{};
     const long got = read_bytes(fd, header.data(), header.size());
     if (got < 0)
-        return static_cast<int>(got) * 10 - 2;
+        return header_read_failed(got);
     if (got != static_cast<long>(header.size()))
-        return -3;
+        return SHORT_HEADER;
 
-    const std::int32_t width = readsigned(&header[WIDTH]);
-    if (width < 0 || width > LCD_WIDTH)
-        return -4;
-
+    h.width = readsigned(&header[WIDTH]);
+    if (h.width < 0 || h.width > LCD_WIDTH)
+        return BAD_WIDTH;
     const std::int32_t stored_height = readsigned(&header[HEIGHT]);
     if (stored_height == INT32_MIN)  // its magnitude fits no height
-        return -6;
-    const std::int32_t height = stored_height < 0 ? -stored_height : stored_height;
-    int rowstart, rowstop, rowstep;
-    if (stored_height < 0) {  // top-down
-        rowstart = 0;
-        rowstop = height;
-        rowstep = 1;
-    } else {  // bottom-up: the first stored row is the image's last
-        rowstart = height - 1;
-        rowstop = -1;
-        rowstep = -1;
-    }
+        return TOO_LARGE;
+    h.top_down = stored_height < 0;
+    h.height = h.top_down ? -stored_height : stored_height;
+    h.bit_count = readshort(&header[BIT_COUNT]);
+    h.compression = readlong(&header[COMPRESSION]);
+    h.clr_used = readlong(&header[CLR_USED]);
+    h.off_bits = readlong(&header[OFF_BITS]);
+    return 0;
+}
 
-    const unsigned bit_count = readshort(&header[BIT_COUNT]);
-    const std::int64_t padded_width =
-        ((static_cast<std::int64_t>(width) * bit_count + 31) >> 3) & ~std::int64_t{3};
+// Reads the palette, or the masks in its place, from the end of the header.
+// Entries the file does not supply hold zero (black): a clr_used above 256
+// reads none, one below the largest index leaves the rest. The result is the
+// count of bytes read, or SHORT_PALETTE.
+long read_palette(int fd, const header_fields &h, palette_table &palette)
+{
+    std::uint32_t numcolors = 0;
+    if (h.bit_count <= 8) {
+        numcolors = h.clr_used;
+        if (numcolors == 0)
+            numcolors = 1u << h.bit_count;
+    } else if (h.compression == BI_BITFIELDS) {
+        numcolors = 3;
+    }
+    if (numcolors < 1 || numcolors > PALETTE_ENTRIES)
+        return 0;
+    const std::size_t bytes = numcolors * sizeof(rgb_union);
+    if (read_bytes(fd, palette.data(), bytes) != static_cast<long>(bytes))
+        return SHORT_PALETTE;
+    return static_cast<long>(bytes);
+}
+
+// Brings the descriptor, `position` bytes into the file, to the first stored
+// row at `off_bits`. A file seeks there; the seek's result is not examined,
+// and a position at or past the end shows up as a short first row. A pipe or
+// FIFO cannot seek (ESPIPE): it reads on to an offset ahead, discarding the
+// bytes in `scratch`, and cannot go back to one behind. False when the rows
+// at `off_bits` cannot be reached.
+bool move_to_rows(int fd, std::uint32_t off_bits, std::uint64_t position, row_buffer &scratch)
+{
+    if (lseek(fd, static_cast<off_t>(off_bits), SEEK_SET) >= 0 || errno != ESPIPE)
+        return true;
+    if (off_bits < position)
+        return false;
+    for (std::uint64_t left = off_bits - position; left > 0;) {
+        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof scratch));
+        if (read_bytes(fd, scratch.data(), chunk) != static_cast<long>(chunk))
+            return false;
+        left -= chunk;
+    }
+    return true;
+}
+
+// Reads every stored row and stores its pixels, in the order of the file: a
+// bottom-up file fills the output from its last row upward. The depth is a
+// template argument so that the per-pixel loops carry no test of it; a
+// palette image converts each palette entry once, and each of its pixels is
+// then a look-up. False when a row is cut short, or cannot be reached at all.
+template <pixel_layout Layout, int Depth>
+bool read_rows(int fd, const header_fields &h, bool at_rows, const palette_table &palette,
+               row_buffer &bmpbuf, unsigned char *data)
+{
+    // Accepted depths are at most 32 bits and width at most W, so a stored
+    // row fits the buffer: the row's bits rounded up to 32-bit words.
+    const auto padded_width = static_cast<std::size_t>(
+        ((static_cast<std::int64_t>(h.width) * h.bit_count + 31) >> 3) & ~std::int64_t{3});
+    std::array<std::uint16_t, PALETTE_ENTRIES> palette_values{};
+    if constexpr (indexed(Depth)) {
+        for (std::size_t i = 0; i < std::size_t{1} << Depth; i++)
+            palette_values[i] = stored_value<Layout>(palette[i]);
+    }
+    const unsigned char *raw = bmpbuf.data();
+    const int rowstart = h.top_down ? 0 : h.height - 1;
+    const int rowstop = h.top_down ? h.height : -1;
+    const int rowstep = h.top_down ? 1 : -1;
+    for (int row = rowstart; row != rowstop; row += rowstep) {
+        if (!at_rows ||
+            read_bytes(fd, bmpbuf.data(), padded_width) != static_cast<long>(padded_width))
+            return false;
+        if constexpr (indexed(Depth)) {
+            if constexpr (Depth < 8)
+                expand_indices<Depth>(bmpbuf, static_cast<std::size_t>(h.width));
+            store_row<Layout>(data, row, h.width,
+                              [&](std::size_t x) { return palette_values[raw[x]]; });
+        } else {
+            store_row<Layout>(data, row, h.width, [&](std::size_t x) {
+                return stored_value<Layout>(pixel_colour<Depth>(raw, x));
+            });
+        }
+    }
+    return true;
+}
+
+// The rows of an accepted decoding depth, stored in `Layout`.
+template <pixel_layout Layout>
+bool read_rows_of_depth(int depth, int fd, const header_fields &h, bool at_rows,
+                        const palette_table &palette, row_buffer &bmpbuf, unsigned char *data)
+{
+    switch (depth) {
+    case 1:
+        return read_rows<Layout, 1>(fd, h, at_rows, palette, bmpbuf, data);
+    case 4:
+        return read_rows<Layout, 4>(fd, h, at_rows, palette, bmpbuf, data);
+    case 8:
+        return read_rows<Layout, 8>(fd, h, at_rows, palette, bmpbuf, data);
+    case 15:
+        return read_rows<Layout, 15>(fd, h, at_rows, palette, bmpbuf, data);
+    case 16:
+        return read_rows<Layout, 16>(fd, h, at_rows, palette, bmpbuf, data);
+    case 24:
+        return read_rows<Layout, 24>(fd, h, at_rows, palette, bmpbuf, data);
+    default:
+        return read_rows<Layout, 32>(fd, h, at_rows, palette, bmpbuf, data);
+    }
+}
+
+}  // namespace
+
+int read_bmp_fd(int fd, struct bitmap *bm, int maxsize, int format)
+{
+    header_fields h{};
+    if (const int failed = read_header(fd, h); failed != 0)
+        return failed;
 
     int resolved = FORMAT_MONO;
     if constexpr (LCD_DEPTH > 1) {
-        resolved = format == FORMAT_ANY ? (bit_count == 1 ? FORMAT_MONO : FORMAT_NATIVE) : format;
+        resolved = format == FORMAT_ANY ? (h.bit_count == 1 ? FORMAT_MONO : FORMAT_NATIVE) : format;
         bm->format = resolved;
     } else {
         (void)format;  // one-bit displays store every image as mono
     }
-    bm->width = width;
-    bm->height = height;
+    bm->width = h.width;
+    bm->height = h.height;
     const bool native = resolved == FORMAT_NATIVE;
 
     const std::int64_t totalsize =
-        image_size(native ? LCD_PIXEL_LAYOUT : LAYOUT_MONO_VERTICAL, width, height);
+        image_size(native ? LCD_PIXEL_LAYOUT : LAYOUT_MONO_VERTICAL, h.width, h.height);
     if (totalsize > maxsize)
-        return -6;
+        return TOO_LARGE;
 
-    // Entries the file does not supply hold zero (black): a clr_used above
-    // 256 reads none, one below the largest index leaves the rest.
     palette_table palette{};
-    const std::uint32_t compression = readlong(&header[COMPRESSION]);
-    std::uint32_t numcolors = 0;
-    if (bit_count <= 8) {
-        numcolors = readlong(&header[CLR_USED]);
-        if (numcolors == 0)
-            numcolors = 1u << bit_count;
-    } else if (compression == BI_BITFIELDS) {
-        numcolors = 3;
-    }
-    if (numcolors >= 1 && numcolors <= PALETTE_ENTRIES) {
-        const std::size_t bytes = numcolors * sizeof(rgb_union);
-        if (read_bytes(fd, palette.data(), bytes) != static_cast<long>(bytes))
-            return -7;
-    }
+    const long palette_bytes = read_palette(fd, h, palette);
+    if (palette_bytes < 0)
+        return SHORT_PALETTE;
 
-    const int depth = accepted_depth(bit_count, compression, palette);
+    const int depth = accepted_depth(h.bit_count, h.compression, palette);
     if (depth == 0)
-        return -8;
+        return UNSUPPORTED;
 
-    // A position at or past the end shows up as a short first row.
-    lseek(fd, static_cast<off_t>(readlong(&header[OFF_BITS])), SEEK_SET);
+    row_buffer bmpbuf{};
+    const std::uint64_t position = HEADER_SIZE + static_cast<std::uint64_t>(palette_bytes);
+    const bool at_rows = move_to_rows(fd, h.off_bits, position, bmpbuf);
 
     if (totalsize > 0)
         std::memset(bm->data, 0, static_cast<std::size_t>(totalsize));
 
     // An image 0 pixels wide has rows of 0 bytes: nothing to read, whatever
     // the height says.
-    if (width == 0)
+    if (h.width == 0)
         return 0;
 
-    row_buffer bmpbuf{};
-    // Accepted depths are at most 32 bits and width at most W, so a stored
-    // row fits the buffer.
-    const auto row_bytes = static_cast<std::size_t>(padded_width);
-    for (int row = rowstart; row != rowstop; row += rowstep) {
-        if (read_bytes(fd, bmpbuf.data(), row_bytes) != static_cast<long>(row_bytes))
-            return -9;
-        expand_row(bmpbuf, width, depth, palette);
-        if (native)
-            store_row<LCD_PIXEL_LAYOUT>(bm->data, bmpbuf, row, width);
-        else
-            store_row<LAYOUT_MONO_VERTICAL>(bm->data, bmpbuf, row, width);
-    }
-    return static_cast<int>(totalsize);
+    constexpr auto read_native = read_rows_of_depth<LCD_PIXEL_LAYOUT>;
+    constexpr auto read_mono = read_rows_of_depth<LAYOUT_MONO_VERTICAL>;
+    const bool complete =
+        (native ? read_native : read_mono)(depth, fd, h, at_rows, palette, bmpbuf, bm->data);
+    return complete ? static_cast<int>(totalsize) : SHORT_ROW;
 }
 
 int read_bmp_file(const char *filename, struct bitmap *bm, int maxsize, int format)
@@ -439,7 +584,7 @@ int read_bmp_file(const char *filename, struct bitmap *bm, int maxsize, int form
     // O_RDONLY delivers the bytes unchanged; there is no text mode here.
     const int fd = open(filename, O_RDONLY);
     if (fd < 0)
-        return fd * 10 - 1;
+        return open_failed(fd);
     const int ret = read_bmp_fd(fd, bm, maxsize, format);
     close(fd);
     return ret;

@@ -21,6 +21,9 @@ int read_bmp_file(const char *filename, struct bitmap *bm, int maxsize, int form
 //               -2147483648
 //   -7          the palette or the masks are cut short
 //   -8          a depth and compression that the reader does not decode
-//   -9          a stored row is cut short
-// The descriptor is left open, wherever reading stopped.
+//   -9          a stored row is cut short, or the rows cannot be reached
+// The rows are taken from the header's off_bits. A descriptor that cannot
+// seek, such as a pipe, reads on to an off_bits ahead of the bytes read so
+// far and cannot reach one behind them. The descriptor is left open,
+// wherever reading stopped.
 int read_bmp_fd(int fd, struct bitmap *bm, int maxsize, int format);

@@ -58,6 +58,14 @@ public:
         return *this;
     }
 
+    // `n` filler bytes of `value` between the palette or masks and the first
+    // stored row; the default off_bits points past them.
+    bmp_builder &gap(std::size_t n, std::uint8_t value = 0xEE)
+    {
+        gap_.insert(gap_.end(), n, value);
+        return *this;
+    }
+
     // One stored row exactly as given: no padding is added.
     bmp_builder &raw_row(std::vector<std::uint8_t> bytes)
     {
@@ -123,9 +131,10 @@ public:
         std::string out;
         const std::uint32_t table_bytes =
             static_cast<std::uint32_t>(palette_.size() * 4 + masks_.size() * 4);
-        const std::uint32_t first_row = off_bits_.value_or(54 + table_bytes);
+        const auto gap_bytes = static_cast<std::uint32_t>(gap_.size());
+        const std::uint32_t first_row = off_bits_.value_or(54 + table_bytes + gap_bytes);
         const std::uint32_t file_size =
-            54 + table_bytes + static_cast<std::uint32_t>(pixels_.size());
+            54 + table_bytes + gap_bytes + static_cast<std::uint32_t>(pixels_.size());
 
         // File header, 14 bytes.
         out += "BM";                   //  0: signature
@@ -154,7 +163,8 @@ public:
             out += static_cast<char>(c.red);
             out += static_cast<char>(c.reserved);
         }
-        // Stored rows, in the order they were added.
+        // Filler, then the stored rows in the order they were added.
+        out.append(gap_.begin(), gap_.end());
         out.append(pixels_.begin(), pixels_.end());
         return out;
     }
@@ -187,5 +197,6 @@ private:
     std::optional<std::uint32_t> off_bits_;
     std::vector<bmp_colour> palette_;
     std::vector<std::uint32_t> masks_;
+    std::vector<std::uint8_t> gap_;
     std::vector<std::uint8_t> pixels_;
 };
