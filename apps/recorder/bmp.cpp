@@ -468,10 +468,10 @@ bool move_to_rows(int fd, std::uint32_t off_bits, std::uint64_t position, row_bu
 // bottom-up file fills the output from its last row upward. The depth is a
 // template argument so that the per-pixel loops carry no test of it; a
 // palette image converts each palette entry once, and each of its pixels is
-// then a look-up. False when a row is cut short, or cannot be reached at all.
+// then a look-up. False when a row is cut short.
 template <pixel_layout Layout, int Depth>
-bool read_rows(int fd, const header_fields &h, bool at_rows, const palette_table &palette,
-               row_buffer &bmpbuf, unsigned char *data)
+bool read_rows(int fd, const header_fields &h, const palette_table &palette, row_buffer &bmpbuf,
+               unsigned char *data)
 {
     // Accepted depths are at most 32 bits and width at most W, so a stored
     // row fits the buffer: the row's bits rounded up to 32-bit words.
@@ -487,8 +487,7 @@ bool read_rows(int fd, const header_fields &h, bool at_rows, const palette_table
     const int rowstop = h.top_down ? h.height : -1;
     const int rowstep = h.top_down ? 1 : -1;
     for (int row = rowstart; row != rowstop; row += rowstep) {
-        if (!at_rows ||
-            read_bytes(fd, bmpbuf.data(), padded_width) != static_cast<long>(padded_width))
+        if (read_bytes(fd, bmpbuf.data(), padded_width) != static_cast<long>(padded_width))
             return false;
         if constexpr (indexed(Depth)) {
             if constexpr (Depth < 8)
@@ -506,24 +505,24 @@ bool read_rows(int fd, const header_fields &h, bool at_rows, const palette_table
 
 // The rows of an accepted decoding depth, stored in `Layout`.
 template <pixel_layout Layout>
-bool read_rows_of_depth(int depth, int fd, const header_fields &h, bool at_rows,
-                        const palette_table &palette, row_buffer &bmpbuf, unsigned char *data)
+bool read_rows_of_depth(int depth, int fd, const header_fields &h, const palette_table &palette,
+                        row_buffer &bmpbuf, unsigned char *data)
 {
     switch (depth) {
     case 1:
-        return read_rows<Layout, 1>(fd, h, at_rows, palette, bmpbuf, data);
+        return read_rows<Layout, 1>(fd, h, palette, bmpbuf, data);
     case 4:
-        return read_rows<Layout, 4>(fd, h, at_rows, palette, bmpbuf, data);
+        return read_rows<Layout, 4>(fd, h, palette, bmpbuf, data);
     case 8:
-        return read_rows<Layout, 8>(fd, h, at_rows, palette, bmpbuf, data);
+        return read_rows<Layout, 8>(fd, h, palette, bmpbuf, data);
     case 15:
-        return read_rows<Layout, 15>(fd, h, at_rows, palette, bmpbuf, data);
+        return read_rows<Layout, 15>(fd, h, palette, bmpbuf, data);
     case 16:
-        return read_rows<Layout, 16>(fd, h, at_rows, palette, bmpbuf, data);
+        return read_rows<Layout, 16>(fd, h, palette, bmpbuf, data);
     case 24:
-        return read_rows<Layout, 24>(fd, h, at_rows, palette, bmpbuf, data);
+        return read_rows<Layout, 24>(fd, h, palette, bmpbuf, data);
     default:
-        return read_rows<Layout, 32>(fd, h, at_rows, palette, bmpbuf, data);
+        return read_rows<Layout, 32>(fd, h, palette, bmpbuf, data);
     }
 }
 
@@ -571,11 +570,14 @@ int read_bmp_fd(int fd, struct bitmap *bm, int maxsize, int format)
     // the height says.
     if (h.width == 0)
         return 0;
+    // Rows that cannot be reached fail like a first row cut short.
+    if (!at_rows)
+        return h.height == 0 ? 0 : SHORT_ROW;
 
     constexpr auto read_native = read_rows_of_depth<LCD_PIXEL_LAYOUT>;
     constexpr auto read_mono = read_rows_of_depth<LAYOUT_MONO_VERTICAL>;
     const bool complete =
-        (native ? read_native : read_mono)(depth, fd, h, at_rows, palette, bmpbuf, bm->data);
+        (native ? read_native : read_mono)(depth, fd, h, palette, bmpbuf, bm->data);
     return complete ? static_cast<int>(totalsize) : SHORT_ROW;
 }
 

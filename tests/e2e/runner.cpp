@@ -22,6 +22,17 @@ const std::vector<std::string> &all_profile_ids()
     return ids;
 }
 
+std::string read_all(int fd)
+{
+    std::string s;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        s.append(buf, static_cast<std::size_t>(n));
+    close(fd);
+    return s;
+}
+
 run_result run_skinlint(const std::string &profile, const std::vector<std::string> &args,
                         const std::string &cwd)
 {
@@ -49,12 +60,7 @@ run_result run_skinlint(const std::string &profile, const std::vector<std::strin
     }
 
     close(pipefd[1]);
-    run_result r{{}, -1};
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(pipefd[0], buf, sizeof buf)) > 0)
-        r.out.append(buf, static_cast<std::size_t>(n));
-    close(pipefd[0]);
+    run_result r{read_all(pipefd[0]), -1};
 
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);

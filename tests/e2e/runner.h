@@ -16,6 +16,9 @@ const std::vector<std::string> &all_profile_ids();
 run_result run_skinlint(const std::string &profile, const std::vector<std::string> &args,
                         const std::string &cwd);
 
+// Everything left to read on `fd`, which is then closed.
+std::string read_all(int fd);
+
 // A fresh, empty directory for one test's generated fixtures.
 std::string scratch_dir(const std::string &name);
 

@@ -24,17 +24,6 @@ struct stream_run {
 enum class input { file, pipe };
 enum class output { captured, full, closed };
 
-std::string drain(int fd)
-{
-    std::string s;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        s.append(buf, static_cast<std::size_t>(n));
-    close(fd);
-    return s;
-}
-
 // Runs skinlint-<profile> <option> /dev/stdin with `theme` on its standard
 // input, from a file or written into a pipe a few bytes at a time (so that the
 // first read can come back short), and its standard output as asked.
@@ -94,8 +83,8 @@ stream_run run_stdin(const std::string &profile, const std::string &option, cons
         });
     }
     stream_run r;
-    std::thread err_reader([&] { r.err = drain(err_pipe[0]); });
-    r.out = drain(out_pipe[0]);
+    std::thread err_reader([&] { r.err = read_all(err_pipe[0]); });
+    r.out = read_all(out_pipe[0]);
     err_reader.join();
     if (writer.joinable())
         writer.join();

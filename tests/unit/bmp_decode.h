@@ -63,7 +63,8 @@ private:
     std::FILE *f_;
 };
 
-inline decoded decode(const std::string &bytes, int maxsize = IMG_BUFSIZE, int format = FORMAT_ANY)
+// The reader on an open descriptor, into a fresh marked buffer.
+inline decoded decode_fd(int fd, int maxsize = IMG_BUFSIZE, int format = FORMAT_ANY)
 {
     decoded d{};
     d.out.assign(static_cast<std::size_t>(maxsize), UNTOUCHED);
@@ -74,12 +75,17 @@ inline decoded decode(const std::string &bytes, int maxsize = IMG_BUFSIZE, int f
     if (maxsize > 0)
         std::memset(buf.get(), UNTOUCHED, static_cast<std::size_t>(maxsize));
     d.bm.data = buf.get();
-    bmp_file f(bytes);
-    d.ret = read_bmp_fd(f.fd(), &d.bm, maxsize, format);
+    d.ret = read_bmp_fd(fd, &d.bm, maxsize, format);
     if (maxsize > 0)
         std::memcpy(d.out.data(), buf.get(), static_cast<std::size_t>(maxsize));
     d.bm.data = nullptr;
     return d;
+}
+
+inline decoded decode(const std::string &bytes, int maxsize = IMG_BUFSIZE, int format = FORMAT_ANY)
+{
+    bmp_file f(bytes);
+    return decode_fd(f.fd(), maxsize, format);
 }
 
 inline decoded decode(const bmp_builder &b, int maxsize = IMG_BUFSIZE, int format = FORMAT_ANY)

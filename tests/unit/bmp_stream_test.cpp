@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -38,13 +37,7 @@ decoded decode_from_pipe(const std::string &bytes, int maxsize = IMG_BUFSIZE)
         close(out);
     });
 
-    decoded d{};
-    d.out.assign(static_cast<std::size_t>(maxsize), UNTOUCHED);
-    d.bm.width = d.bm.height = d.bm.format = NOT_WRITTEN;
-    std::unique_ptr<unsigned char[]> buf(new unsigned char[static_cast<std::size_t>(maxsize)]);
-    std::memset(buf.get(), UNTOUCHED, static_cast<std::size_t>(maxsize));
-    d.bm.data = buf.get();
-    d.ret = read_bmp_fd(fds[0], &d.bm, maxsize, FORMAT_ANY);
+    const decoded d = decode_fd(fds[0], maxsize);
 
     // Whatever the reader left is drained, so the writer never waits on a
     // full pipe.
@@ -53,8 +46,6 @@ decoded decode_from_pipe(const std::string &bytes, int maxsize = IMG_BUFSIZE)
     }
     writer.join();
     close(fds[0]);
-    std::memcpy(d.out.data(), buf.get(), static_cast<std::size_t>(maxsize));
-    d.bm.data = nullptr;
     return d;
 }
 
