@@ -95,6 +95,7 @@ TEST(ParseList, DecimalFields)
         {"dd", "+1|2",      true,  NO_END, UNSET, UNSET, 0},
         {"dd", " 1|2",      true,  NO_END, UNSET, UNSET, 0},
         {"d",  "007x",      true,  3,      7,     UNSET, 0x1},  // what follows is the caller's
+        {"d",  "2147483646", true, 10,     INT_MAX - 1, UNSET, 0x1},  // one short of the bound
         {"d",  "2147483647", true, 10,     INT_MAX, UNSET, 0x1},
         // Beyond the int range the value saturates, so it fails every bound.
         {"d",  "2147483648", true, 10,     INT_MAX, UNSET, 0x1},

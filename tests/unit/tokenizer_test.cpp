@@ -4,6 +4,8 @@
 // Built once per profile; the line and subline bounds come from the profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -499,6 +501,19 @@ TEST(TokenizerLimits, SublinesAtLineEnd)
     r = parse_text(repeat(";", S) + "\n");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.out, err_line(1, limits()));
+
+    // A tag in the table's last subline: that subline keeps its first token
+    // and its refresh flag like any other.
+    r = parse_text(repeat("a;", S - 1) + "%sb\n", 2);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(d.num_sublines, S);
+    char last_two[160];
+    std::snprintf(last_two, sizeof last_two,
+                  "    Subline %d: first_token=%3d, last_token=%3d\n"
+                  "    Subline %d: first_token=%3d, last_token=%3d, scrolled\n",
+                  S - 2, S - 2, S - 2, S - 1, S - 1, S - 1);
+    EXPECT_NE(r.out.find(last_two), std::string::npos)
+        << "the dump ends:\n" << r.out.substr(r.out.size() - std::min<std::size_t>(r.out.size(), 300));
 }
 
 TEST(TokenizerLimits, LineWithMoreThan127Sublines)
