@@ -72,8 +72,8 @@ TEST(BmpReader, ReturnCodes)
         {"compression 3 on 8 bits", [] { return eight_bit().compression(3).zero_rows(2).bytes(); }, 64, -8},
         {"masks in no row", [] { return bmp_builder(2, 2, 16).compression(3).masks(0x0F00, 0x00F0, 0x000F).zero_rows(2).bytes(); }, 64, -8},
         {"bit_count 0", [] { return bmp_builder(2, 2, 0).palette({BLACK}).zero_rows(2).bytes(); }, 64, -8},
-        // Not one bit, so stored native where the display has a depth: too
-        // large for a buffer that a mono copy would fit.
+        // A bit count of 0 is not one bit, so above one-bit displays it is
+        // stored native: too large for a buffer that its mono copy fits.
         {"bit_count 0, mono size", [] { return bmp_builder(2, 8, 0).palette({BLACK}).zero_rows(8).bytes(); }, 2, LCD_DEPTH > 1 ? -6 : -8},
         {"bit_count 2", [] { return bmp_builder(2, 2, 2).palette_fill(4, BLACK).zero_rows(2).bytes(); }, 64, -8},
         {"bit_count 3", [] { return bmp_builder(2, 2, 3).palette_fill(8, BLACK).zero_rows(2).bytes(); }, 64, -8},
